@@ -1,0 +1,16 @@
+# compile_layout(<target> <RESOURCE> <layout text> <pictures dir> <pictures...>)
+# Compiles a readable layout into a binary layout stream at build time and embeds it in <target>
+# as the named resource.
+function(compile_layout target resource layout picdir)
+    get_filename_component(stem "${layout}" NAME_WE)
+    set(out "${CMAKE_CURRENT_BINARY_DIR}/${stem}.layout.bin")
+    add_custom_command(
+        OUTPUT "${out}"
+        COMMAND $<TARGET_FILE:layoutc> "${layout}" "${picdir}" "${out}"
+        DEPENDS layoutc "${layout}" ${ARGN}
+        COMMENT "Compiling the stored layout ${stem}"
+        VERBATIM)
+    add_custom_target(${target}_layout DEPENDS "${out}")
+    add_dependencies(${target} ${target}_layout)
+    embed_resource(${target} ${resource} "${out}")
+endfunction()

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QIcon>
+#include <functional>
+#include <new>
+#include <string>
+
+#include "platform/controls/Component.h"
+#include "platform/controls/Form.h"
+#include "platform/core/Exceptions.h"
+
+// The launcher's show commands that change how the main window opens.
+inline constexpr int SW_SHOWMAXIMIZED = 3;
+inline constexpr int SW_SHOWMINNOACTIVE = 7;
+inline constexpr int SW_SHOWDEFAULT = 10;
+
+using TExceptionEvent = std::function<void(TObject* Sender, const Exception& E)>;
+
+// The application object: owns the windows, runs the message loop, and reports every failure
+// that reaches it in an error box captioned with the application's title.
+class TApplication : public TComponent {
+  public:
+    explicit TApplication(TComponent* owner = nullptr);
+    ~TApplication() override;
+
+    // Derived from the executable's file name at start-up.
+    const std::string& Title() const { return title_; }
+    void SetTitle(const std::string& title) { title_ = title; }
+    // The icon every window of the program shows (the resource MAINICON).
+    const QIcon& Icon() const { return icon_; }
+    void LoadIcon(const char* resourceName);
+
+    TForm* MainForm() const { return mainForm_; }
+    bool MainFormOnTaskBar() const { return mainFormOnTaskBar_; }
+    void SetMainFormOnTaskBar(bool on) { mainFormOnTaskBar_ = on; }
+    bool ShowMainForm() const { return showMainForm_; }
+    void SetShowMainForm(bool on) { showMainForm_ = on; }
+    const TExceptionEvent& OnException() const { return onException_; }
+    void SetOnException(TExceptionEvent handler) { onException_ = std::move(handler); }
+    // The launcher's show command, taken at start-up.
+    int ShowCommand() const { return showCommand_; }
+    void SetShowCommand(int command) { showCommand_ = command; }
+
+    // Runs the start-up hooks. There are none that the program depends on.
+    void Initialize();
+
+    // Allocates the window, stores it in `reference`, and only then constructs it with this
+    // object as owner, so that the window's own construction can reach it through the
+    // reference. If construction fails the reference is emptied and the failure passes on. The
+    // first form created becomes the main window.
+    template <class T>
+    void CreateForm(T*& reference);
+
+    // Shows the main window (maximised or minimised for show commands 3 and 7) and runs the
+    // message loop until Terminate. Returns at once without a main window.
+    void Run();
+    // Ends the message loop: posts the quit request, which the loop takes in turn.
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+
+    // Reports the exception now being handled (call from inside a catch block): nothing for an
+    // EAbort, the error box for an Exception, the fallback box for anything else.
+    void HandleException(TObject* Sender);
+    // The error box for E: the innermost non-empty message, a full stop by the rule, captioned
+    // with the title.
+    void ShowException(const Exception& E);
+    int MessageBox(const std::string& text, const std::string& caption, int flags);
+
+  private:
+    void AddForm(TComponent* form);
+
+    std::string title_;
+    QIcon icon_;
+    TForm* mainForm_ = nullptr;
+    bool mainFormOnTaskBar_ = false;
+    bool showMainForm_ = true;
+    TExceptionEvent onException_;
+    int showCommand_ = SW_SHOWDEFAULT;
+    bool terminated_ = false;
+};
+
+// The one application object; the platform's start-up creates it before the program's entry.
+extern TApplication* Application;
+
+template <class T>
+void TApplication::CreateForm(T*& reference) {
+    void* memory = ::operator new(sizeof(T));
+    reference = static_cast<T*>(memory);
+    T* form = nullptr;
+    try {
+        form = ::new (memory) T(this);
+    } catch (...) {
+        reference = nullptr;
+        ::operator delete(memory);
+        throw;
+    }
+    reference = form;
+    AddForm(form);
+}

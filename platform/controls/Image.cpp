@@ -1,0 +1,72 @@
+#include "platform/controls/Image.h"
+
+TImage::TImage(TComponent* owner) : TGraphicControl(owner) {
+    // A new picture control is 105 × 105 until it is given a size or a picture.
+    SetBounds(0, 0, 105, 105);
+}
+
+void TImage::ReadPictureData(platform::Bytes record) {
+    picture_.ReadData(record);
+    paintFailed_ = false;
+    PictureChanged();
+}
+
+void TImage::SetAutoSize(bool on) {
+    if (on == autoSize_)
+        return;
+    autoSize_ = on;
+    SetBounds(Left(), Top(), Width(), Height());
+}
+
+void TImage::SetTransparent(bool on) {
+    if (on == transparent_)
+        return;
+    transparent_ = on;
+    if (TGraphic* g = picture_.Graphic())
+        g->SetTransparent(on);
+    Invalidate();
+}
+
+void TImage::PictureChanged() {
+    if (TGraphic* g = picture_.Graphic())
+        g->SetTransparent(transparent_);
+    SetBounds(Left(), Top(), Width(), Height());
+    Invalidate();
+}
+
+void TImage::AdjustSize(int& width, int& height) const {
+    if (autoSize_ && picture_.Graphic()) {
+        width = picture_.Width();
+        height = picture_.Height();
+    }
+}
+
+void TImage::Paint(QPainter& canvas) {
+    // A picture that failed to draw is reported once, not at every later paint.
+    if (paintFailed_)
+        return;
+    TGraphic* g = picture_.Graphic();
+    if (!g)
+        return;
+    try {
+        g->Draw(canvas, Left(), Top());
+    } catch (...) {
+        paintFailed_ = true;
+        throw;
+    }
+}
+
+const platform::ClassInfo& TImage::StaticClass() {
+    using namespace platform;
+    static const ClassInfo info{"TImage",
+                                &TGraphicControl::StaticClass(),
+                                {
+                                    BooleanProperty("AutoSize", &TImage::SetAutoSize),
+                                    BooleanProperty("Transparent", &TImage::SetTransparent),
+                                    BinaryProperty("Picture.Data", &TImage::ReadPictureData),
+                                }};
+    return info;
+}
+const platform::ClassInfo& TImage::ClassType() const {
+    return StaticClass();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/controls/Control.h"
+
+class QSlider;
+
+// A horizontal slider with a tick at every position below its channel.
+//
+// OnChange runs once for every scroll notification of the slider (a line or page step, a jump to
+// either end, each position of a drag, the thumb's release, a click in the channel, the wheel),
+// also one that leaves the position unchanged, and always after Position is up to date. Setting
+// Position, Min or Max from code runs it when the (clamped) position changes, except while the
+// stored layout is being applied.
+class TTrackBar : public TWinControl {
+  public:
+    explicit TTrackBar(TComponent* owner);
+
+    int Min() const { return min_; }
+    int Max() const { return max_; }
+    int Position() const { return position_; }
+    void SetMin(int value);
+    void SetMax(int value);
+    void SetPosition(int value);
+
+    int LineSize() const { return lineSize_; }
+    int PageSize() const { return pageSize_; }
+    void SetLineSize(int value);
+    void SetPageSize(int value);
+
+    const TNotifyEvent& OnChange() const { return onChange_; }
+    void SetOnChange(TNotifyEvent handler) { onChange_ = std::move(handler); }
+
+    const platform::ClassInfo& ClassType() const override;
+    static const platform::ClassInfo& StaticClass();
+
+  private:
+    void SetParams(int position, int min, int max);
+    // A scroll notification from the slider: read the position back, then notify.
+    void Scrolled();
+    void Changed();
+
+    QSlider* slider_ = nullptr;
+    int min_ = 0;
+    int max_ = 10;
+    int position_ = 0;
+    int lineSize_ = 1;
+    int pageSize_ = 2;
+    TNotifyEvent onChange_;
+};

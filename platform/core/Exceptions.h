@@ -1,0 +1,76 @@
+#pragma once
+
+#include <exception>
+#include <memory>
+#include <string>
+
+// The failure classes of the class library. Every failure the library raises is an Exception or
+// one of its descendants; the application object reports them in its error box. Messages are UTF-8.
+class Exception : public std::exception {
+  public:
+    explicit Exception(std::string message);
+    // An outer failure that wraps the failure that caused it.
+    Exception(std::string message, std::shared_ptr<const Exception> inner);
+    ~Exception() override;
+
+    const std::string& Message() const { return message_; }
+    void SetMessage(std::string message) { message_ = std::move(message); }
+
+    // The failure that caused this one, or null.
+    const Exception* InnerException() const { return inner_.get(); }
+    // The innermost failure of the chain of inner failures; this one when it has none.
+    const Exception* GetBaseException() const;
+
+    const char* what() const noexcept override { return message_.c_str(); }
+
+  private:
+    std::string message_;
+    std::shared_ptr<const Exception> inner_;
+};
+
+// The silent abort: dropped without a box when it escapes an event handler.
+class EAbort : public Exception {
+  public:
+    using Exception::Exception;
+    EAbort() : Exception("Operation aborted") {}
+};
+
+// A named resource is not carried by the program.
+class EResNotFound : public Exception {
+  public:
+    using Exception::Exception;
+};
+
+// A picture whose bytes cannot be read.
+class EInvalidGraphic : public Exception {
+  public:
+    using Exception::Exception;
+};
+
+// libjpeg rejected the compressed data; the message carries libjpeg's message number.
+class EJPEG : public Exception {
+  public:
+    using Exception::Exception;
+};
+
+// A stored layout that cannot be read: truncated, damaged, or naming what does not exist.
+class EReadError : public Exception {
+  public:
+    using Exception::Exception;
+};
+
+// A stored layout names a class that is not registered.
+class EClassNotFound : public EReadError {
+  public:
+    using EReadError::EReadError;
+};
+
+// An invalid value handed to a property setter.
+class EInvalidOperation : public Exception {
+  public:
+    using Exception::Exception;
+};
+
+// Formats a message the way the library's message templates are filled ("%s", "%d").
+std::string FormatMessage(const char* format, const std::string& argument);
+std::string FormatMessage(const char* format, long long argument);

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "platform/application/Application.h"
+#include "tests/support/BoxRecorder.h"
+
+namespace {
+
+class ErrorBox : public testing::Test {
+  protected:
+    ErrorBox() {
+        Application = &app;
+        app.SetTitle("Cipher");
+    }
+    ~ErrorBox() override { Application = nullptr; }
+
+    // Throws `failure` and hands it to HandleException from inside the handler, as the loop does.
+    template <class F>
+    void handle(F&& failure) {
+        try {
+            failure();
+        } catch (...) {
+            app.HandleException(nullptr);
+        }
+    }
+
+    BoxRecorder recorder;
+    TApplication app;
+};
+
+struct Oops {};
+
+TEST_F(ErrorBox, ShowsTheInnermostNonEmptyMessageCaptionedWithTheTitle) {
+    struct Case {
+        const char* label;
+        Exception failure;
+        const char* text;
+    };
+    const auto inner = [](const char* message) { return std::make_shared<Exception>(message); };
+    const Case cases[] = {
+        {"plain", Exception("Disk missing"), "Disk missing."},
+        {"inner wins", Exception("Outer", inner("Inner cause")), "Inner cause."},
+        {"empty inner keeps outer", Exception("Outer text", inner("")), "Outer text."},
+        {"innermost of three", Exception("A", std::make_shared<Exception>("B", inner("C?"))),
+         "C?."},
+        {"empty everywhere", Exception(""), ""},
+    };
+    for (const auto& c : cases) {
+        recorder.boxes.clear();
+        app.ShowException(c.failure);
+        ASSERT_EQ(recorder.boxes.size(), 1u) << c.label;
+        EXPECT_EQ(recorder.boxes[0].text, c.text) << c.label;
+        EXPECT_EQ(recorder.boxes[0].caption, "Cipher") << c.label;
+        EXPECT_EQ(recorder.boxes[0].flags, MB_OK | MB_ICONERROR) << c.label;
+    }
+}
+
+TEST_F(ErrorBox, InsideTheLoopDropsAnAbortAndShowsEveryOtherException) {
+    handle([] { throw EAbort("quietly"); });
+    EXPECT_TRUE(recorder.boxes.empty());
+
+    handle([] { throw EReadError("Stream damaged"); });
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_EQ(recorder.boxes[0].text, "Stream damaged.");
+    EXPECT_EQ(recorder.boxes[0].caption, "Cipher");
+}
+
+TEST_F(ErrorBox, AnOnExceptionHookTakesTheReportInsteadOfTheBox) {
+    std::string seen;
+    app.SetOnException([&](TObject*, const Exception& e) { seen = e.Message(); });
+    handle([] { throw Exception("to the hook"); });
+    EXPECT_EQ(seen, "to the hook");
+    EXPECT_TRUE(recorder.boxes.empty());
+}
+
+TEST_F(ErrorBox, AFailureOutsideTheFamilyGetsTheFallbackBox) {
+    handle([] { throw Oops{}; });
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    const auto& box = recorder.boxes[0];
+    EXPECT_EQ(box.caption, "Application Error");
+    EXPECT_EQ(box.flags, MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(
+        box.text, m, std::regex("Exception (.+) in module (.+) at ([0-9A-F]{16})\\.\r\n\r\n")))
+        << box.text;
+    EXPECT_EQ(m[1], "(anonymous namespace)::Oops");
+    EXPECT_EQ(m[2], "shell_test");
+    EXPECT_NE(m[3], "0000000000000000");
+
+    // A standard exception is outside the family too; its class name is demangled.
+    recorder.boxes.clear();
+    handle([] { throw std::out_of_range("x"); });
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_EQ(recorder.boxes[0].text.rfind("Exception std::out_of_range in module shell_test", 0),
+              0u)
+        << recorder.boxes[0].text;
+}
+
+TEST_F(ErrorBox, TheFallbackAddressIsWhereTheFailureWasThrown) {
+    // Two throws from different places give different addresses; the same place the same one.
+    const auto throwHere = [] { throw 1; };
+    const auto throwThere = [] { throw 2.0; };
+    handle(throwHere);
+    handle(throwThere);
+    handle(throwHere);
+    ASSERT_EQ(recorder.boxes.size(), 3u);
+    const auto address = [](const std::string& text) { return text.substr(text.find(" at ")); };
+    EXPECT_NE(address(recorder.boxes[0].text), address(recorder.boxes[1].text));
+    EXPECT_EQ(address(recorder.boxes[0].text), address(recorder.boxes[2].text));
+}
+
+}  // namespace

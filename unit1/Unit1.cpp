@@ -1,0 +1,96 @@
+#include "unit1/Unit1.h"
+
+#include <array>
+#include <cstdio>
+
+#include "platform/forms/FormReader.h"
+
+TForm1* Form1 = nullptr;
+
+const int OverlayLeft = 97;
+const int OverlayTop = 76;
+
+namespace {
+// Where the stored layout puts the scan. The overlay origin is that far from the scan's corner,
+// and keeps that offset when the layout is scaled to the screen, so that the inner disk always
+// stands over the printed disk.
+constexpr int kScanStoredLeft = 23;
+constexpr int kScanStoredTop = 23;
+
+std::array<TImage*, 24> InnerDisks() {
+    return {Form1->Image1,  Form1->Image2,  Form1->Image3,  Form1->Image4,  Form1->Image5,
+            Form1->Image6,  Form1->Image7,  Form1->Image8,  Form1->Image9,  Form1->Image10,
+            Form1->Image11, Form1->Image12, Form1->Image13, Form1->Image14, Form1->Image15,
+            Form1->Image16, Form1->Image17, Form1->Image18, Form1->Image19, Form1->Image20,
+            Form1->Image21, Form1->Image22, Form1->Image23, Form1->Image24};
+}
+}  // namespace
+
+TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
+    platform::ReadFormLayout(*this);
+
+    // The pictures' stored places are scattered; all of them stand on one point, and the disk
+    // opens at its printed position.
+    Form1->Image1->SetVisible(true);
+    const int top = Form1->Image25->Top() + (OverlayTop - kScanStoredTop);
+    const int left = Form1->Image25->Left() + (OverlayLeft - kScanStoredLeft);
+    for (TImage* disk : InnerDisks()) {
+        disk->SetTop(top);
+        disk->SetLeft(left);
+    }
+}
+
+void TForm1::TrackBar1Change(TObject*) {
+    // Positions 1 to 24 and 25 to 48 each walk through the 24 steps; 49 comes back to step 1.
+    int n = TrackBar1->Position();
+    if (n > 24)
+        n -= 24;
+    if (n > 24)
+        n -= 24;
+    if (n > 24)
+        n -= 24;
+
+    char text[16];
+    std::snprintf(text, sizeof text, "%i", n);
+    Form1->Edit1->SetText(text);
+
+    const std::array<TImage*, 24> disks = InnerDisks();
+    for (TImage* disk : disks)
+        disk->SetVisible(false);
+    for (int k = 1; k <= 24; ++k) {
+        if (n == k)
+            disks[k - 1]->SetVisible(true);
+    }
+}
+
+const platform::ClassInfo& TForm1::StaticClass() {
+    static const platform::ClassInfo info{"TForm1", &TForm::StaticClass(), {}};
+    return info;
+}
+const platform::ClassInfo& TForm1::ClassType() const {
+    return StaticClass();
+}
+
+const platform::PublishedTable& TForm1::Published() {
+    using platform::Field;
+    static const platform::PublishedTable table{
+        {
+            Field("Image1", &TForm1::Image1),   Field("Image2", &TForm1::Image2),
+            Field("Image3", &TForm1::Image3),   Field("Image4", &TForm1::Image4),
+            Field("Image5", &TForm1::Image5),   Field("Image6", &TForm1::Image6),
+            Field("Image7", &TForm1::Image7),   Field("Image8", &TForm1::Image8),
+            Field("Image9", &TForm1::Image9),   Field("Image10", &TForm1::Image10),
+            Field("Image11", &TForm1::Image11), Field("Image12", &TForm1::Image12),
+            Field("Image13", &TForm1::Image13), Field("Image14", &TForm1::Image14),
+            Field("Image15", &TForm1::Image15), Field("Image16", &TForm1::Image16),
+            Field("Image17", &TForm1::Image17), Field("Image18", &TForm1::Image18),
+            Field("Image19", &TForm1::Image19), Field("Image20", &TForm1::Image20),
+            Field("Image21", &TForm1::Image21), Field("Image22", &TForm1::Image22),
+            Field("Image23", &TForm1::Image23), Field("Image24", &TForm1::Image24),
+            Field("Image25", &TForm1::Image25), Field("TrackBar1", &TForm1::TrackBar1),
+            Field("Edit1", &TForm1::Edit1),
+        },
+        {platform::Method("TrackBar1Change", &TForm1::TrackBar1Change)},
+    };
+    return table;
+}
