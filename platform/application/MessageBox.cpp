@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <cstdio>
 
 namespace platform {
 namespace {
@@ -23,11 +24,15 @@ int ShowMessageBox(const MessageBoxRequest& request) {
 
     QString text = QString::fromStdString(request.text);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // Also on the standard error, for whoever started the program from a terminal.
+    std::fprintf(stderr, "%s: %s\n", request.caption.c_str(), qPrintable(text.trimmed()));
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(request.caption), text,
                     QMessageBox::Ok);
     if (!(request.flags & MB_ICONERROR))
         box.setIcon(QMessageBox::NoIcon);
     box.setTextFormat(Qt::PlainText);
+    // The text can be selected with the mouse, to pass an error on.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     box.setWindowModality(Qt::ApplicationModal);
 
     const QPointer<QWidget> focus = QApplication::focusWidget();

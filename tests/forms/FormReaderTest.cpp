@@ -1,0 +1,194 @@
+// The form reader: a form built from a small stored layout, and every way a layout can be wrong.
+#include <gtest/gtest.h>
+
+#include "LayoutText.h"
+#include "platform/controls/Edit.h"
+#include "platform/controls/Image.h"
+#include "platform/controls/TrackBar.h"
+#include "platform/core/Resources.h"
+#include "platform/forms/FormReader.h"
+
+namespace {
+
+// A form class of the test's own, read from the resource TTESTFORM.
+class TTestForm : public TForm {
+  public:
+    TImage* Picture1 = nullptr;
+    TTrackBar* Slider1 = nullptr;
+    TEdit* Box1 = nullptr;
+    int changes = 0;
+
+    void Slider1Change(TObject*) { ++changes; }
+
+    explicit TTestForm(TComponent* owner) : TForm(owner) {}
+    void Read() { platform::ReadFormLayout(*this); }
+
+    const platform::ClassInfo& ClassType() const override { return StaticClass(); }
+    static const platform::ClassInfo& StaticClass() {
+        static const platform::ClassInfo info{"TTestForm", &TForm::StaticClass(), {}};
+        return info;
+    }
+    static const platform::PublishedTable& Published() {
+        static const platform::PublishedTable table{
+            {platform::Field("Picture1", &TTestForm::Picture1),
+             platform::Field("Slider1", &TTestForm::Slider1),
+             platform::Field("Box1", &TTestForm::Box1)},
+            {platform::Method("Slider1Change", &TTestForm::Slider1Change)}};
+        return table;
+    }
+};
+
+std::string Layout(const std::string& formProperties, const std::string& picture,
+                   const std::string& slider, const std::string& box = "Text = 'x'") {
+    return "object Form9: TTestForm\n" + formProperties + "\n  object Picture1: TImage\n" +
+           picture + "\n  end\n" + "  object Slider1: TTrackBar\n" + slider + "\n  end\n" +
+           "  object Box1: TEdit\n" + box + "\n  end\nend\n";
+}
+
+const std::string kPicture =
+    "Left = 5\nTop = 6\nAutoSize = True\n"
+    "Picture.Data = picture TBitmap 'disk01.bmp'\nTransparent = True";
+const std::string kSlider = "Max = 49\nMin = 1\nPosition = 25\nOnChange = Slider1Change";
+
+class FormReader : public testing::Test {
+  protected:
+    // Reads `text` as the test form's stored layout.
+    void Read(const std::string& text) {
+        stream = CompileLayoutText(text, CIPHERDISK_PICTURES_DIR);
+        override_.emplace("TTESTFORM", std::span<const std::uint8_t>(stream));
+        form = std::make_unique<TTestForm>(nullptr);
+        form->Read();
+    }
+    // The message of the error that reading `text` raises.
+    std::string ErrorOf(const std::string& text) {
+        try {
+            Read(text);
+        } catch (const Exception& e) {
+            return e.Message();
+        }
+        return "(no error)";
+    }
+
+    std::vector<std::uint8_t> stream;
+    std::optional<platform::ScopedResourceOverride> override_;
+    std::unique_ptr<TTestForm> form;
+};
+
+TEST_F(FormReader, BuildsTheControlsInStoredOrderWithTheirStoredValues) {
+    Read(Layout("Caption = 'Nine'\nClientWidth = 300\nClientHeight = 200", kPicture, kSlider));
+    EXPECT_EQ(form->Name(), "Form9");
+    EXPECT_EQ(form->Caption(), "Nine");
+    EXPECT_EQ(form->ClientWidth(), 300);
+    ASSERT_EQ(form->Controls().size(), 3u);
+    EXPECT_EQ(form->Controls()[0], form->Picture1);
+    EXPECT_EQ(form->Controls()[1], form->Slider1);
+    EXPECT_EQ(form->Controls()[2], form->Box1);
+    EXPECT_EQ(form->Picture1->Parent(), form.get());
+    EXPECT_EQ(form->Picture1->Owner(), form.get());
+    EXPECT_EQ(form->Picture1->Name(), "Picture1");
+    // The picture sizes the control, whatever size was stored.
+    EXPECT_EQ(form->Picture1->BoundsRect(), QRect(5, 6, 327, 323));
+    EXPECT_TRUE(form->Picture1->Transparent());
+    EXPECT_EQ(form->Slider1->Position(), 25);
+    EXPECT_EQ(form->Box1->Text(), "x");
+    // The stored values raised no event; the bound handler runs from now on.
+    EXPECT_EQ(form->changes, 0);
+    form->Slider1->SetPosition(3);
+    EXPECT_EQ(form->changes, 1);
+}
+
+TEST_F(FormReader, NoEventRunsDuringTheLoadEvenWhenBoundBeforeTheValues) {
+    Read(Layout("", kPicture, "OnChange = Slider1Change\nMax = 49\nMin = 1\nPosition = 25"));
+    EXPECT_EQ(form->changes, 0);
+    EXPECT_EQ(form->Slider1->Position(), 25);
+}
+
+TEST_F(FormReader, APictureOfAnUnknownTypeLeavesTheControlEmptyAtItsStoredSize) {
+    Read(Layout("",
+                "Width = 40\nHeight = 30\nAutoSize = True\n"
+                "Picture.Data = picture TMetafile 'disk01.bmp'",
+                kSlider));
+    EXPECT_EQ(form->Picture1->Picture().Graphic(), nullptr);
+    EXPECT_EQ(form->Picture1->Width(), 40);
+    EXPECT_EQ(form->Picture1->Height(), 30);
+}
+
+TEST_F(FormReader, EveryWrongNameOrValueIsAnErrorThatNamesIt) {
+    struct Case {
+        const char* label;
+        std::string layout;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"unknown property", Layout("Wibble = 1", kPicture, kSlider),
+         "Error reading Form9.Wibble: property Wibble does not exist in TTestForm"},
+        {"unknown control property", Layout("", "Stretchy = True", kSlider),
+         "Error reading Picture1.Stretchy: property Stretchy does not exist in TImage"},
+        {"wrong value type", Layout("", "Left = 'five'", kSlider),
+         "Error reading Picture1.Left: a value of type String where an Integer is expected"},
+        {"unknown identifier", Layout("Font.Charset = KLINGON_CHARSET", kPicture, kSlider),
+         "Error reading Form9.Font.Charset: the identifier KLINGON_CHARSET where an Identifier"},
+        {"unknown method", Layout("", kPicture, "OnChange = Slider1Changed"),
+         "Error reading Slider1.OnChange"},
+        {"missing control", "object Form9: TTestForm\n  object Picture1: TImage\n  end\nend\n",
+         "The stored layout of TTestForm has no control Slider1"},
+        {"field of another class",
+         "object Form9: TTestForm\n  object Picture1: TEdit\n  end\nend\n",
+         "Field Picture1 of TTestForm is a TImage, not a TEdit"},
+        {"duplicate name",
+         "object Form9: TTestForm\n  object Box1: TEdit\n  end\n  object Box1: TEdit\n  end\n"
+         "end\n",
+         "A component named Box1 already exists"},
+        {"another form's layout", "object Form1: TForm1\nend\n",
+         "The stored layout is of class TForm1, not TTestForm"},
+    };
+    for (const Case& c : cases) {
+        const std::string message = ErrorOf(c.layout);
+        EXPECT_EQ(message.rfind(c.message, 0), 0u) << c.label << ": " << message;
+    }
+    std::string unknownClass = Layout("", kPicture, kSlider);
+    unknownClass.replace(unknownClass.find("Box1: TEdit"), 11, "Box1: TFoo ");
+    EXPECT_EQ(ErrorOf(unknownClass), "Class TFoo not found");
+}
+
+TEST_F(FormReader, AnUnknownMethodNameIsNamedInTheInnerError) {
+    try {
+        Read(Layout("", kPicture, "OnChange = Slider1Changed"));
+        FAIL() << "no error";
+    } catch (const EReadError& e) {
+        ASSERT_NE(e.InnerException(), nullptr);
+        EXPECT_EQ(e.GetBaseException()->Message(), "method Slider1Changed not found in TTestForm");
+    }
+}
+
+TEST_F(FormReader, ASetterFailureCarriesItsOwnMessageInside) {
+    std::string text = Layout("", kPicture, kSlider);
+    Read(text);  // the good one first, to find the bitmap in the compiled stream
+    auto bytes = stream;
+    const std::string bm = "BM";
+    auto at = std::search(bytes.begin(), bytes.end(), bm.begin(), bm.end());
+    ASSERT_NE(at, bytes.end());
+    *at = 'X';
+    platform::ScopedResourceOverride broken("TTESTFORM", std::span<const std::uint8_t>(bytes));
+    TTestForm other(nullptr);
+    try {
+        other.Read();
+        FAIL() << "no error";
+    } catch (const EReadError& e) {
+        EXPECT_EQ(e.Message(), "Error reading Picture1.Picture.Data");
+        EXPECT_EQ(e.GetBaseException()->Message(), "Bitmap image is not valid");
+    }
+}
+
+TEST_F(FormReader, AMissingLayoutRaisesResourceNotFoundWithTheClassName) {
+    platform::ScopedResourceOverride none("TTESTFORM", std::nullopt);
+    TTestForm other(nullptr);
+    try {
+        other.Read();
+        FAIL() << "no error";
+    } catch (const EResNotFound& e) {
+        EXPECT_EQ(e.Message(), "Resource TTestForm not found");
+    }
+}
+
+}  // namespace
