@@ -9,7 +9,7 @@
 // The cipher-disk window: the scan of the printed disk, the 24 pictures of its inner disk turned
 // by steps of 15 degrees, and the slider that chooses which one is shown.
 class TForm1 : public TForm {
-  public:
+public:
     // The inner-disk pictures: ImageK shows the inner disk at rotation step K.
     TImage* Image1 = nullptr;
     TImage* Image2 = nullptr;

@@ -19,7 +19,7 @@ using TExceptionEvent = std::function<void(TObject* Sender, const Exception& E)>
 // The application object: owns the windows, runs the message loop, and reports every failure
 // that reaches it in an error box captioned with the application's title.
 class TApplication : public TComponent {
-  public:
+public:
     explicit TApplication(TComponent* owner = nullptr);
     ~TApplication() override;
 
@@ -66,7 +66,7 @@ class TApplication : public TComponent {
     void ShowException(const Exception& E);
     int MessageBox(const std::string& text, const std::string& caption, int flags);
 
-  private:
+private:
     void AddForm(TComponent* form);
 
     std::string title_;

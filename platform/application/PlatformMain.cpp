@@ -1,5 +1,7 @@
 // The process's real entry: the platform's start-up before the program's entry function, and its
 // clean-up after.
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <cstdio>
 
 #include "platform/application/Application.h"
@@ -15,6 +17,12 @@ int main(int argc, char** argv) {
                      argv[0], argv[0]);
         return 1;
     }
+    // The desktop knows the program by these two names, set before the Qt application so that
+    // its first window already carries them: Wayland takes the desktop file name as the window's
+    // app id, and X11 takes the application name as the window's class, which the desktop entry's
+    // StartupWMClass names. The build takes both from the desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral(CIPHERDISK_APP_ID));
+    QCoreApplication::setApplicationName(QStringLiteral(CIPHERDISK_WM_CLASS));
     platform::QtApplication qt(argc, argv);
 
     // The application object exists, with its title, icon and show command, before the

@@ -7,7 +7,7 @@ namespace platform {
 // The Qt application under the application object. Its notify is the last net: anything that
 // escapes a guarded call is reported there rather than unwinding into Qt.
 class QtApplication : public QApplication {
-  public:
+public:
     QtApplication(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };

@@ -8,7 +8,7 @@
 
 // The root of the class library's objects.
 class TObject {
-  public:
+public:
     virtual ~TObject() = default;
     virtual const platform::ClassInfo& ClassType() const;
     std::string_view ClassName() const { return ClassType().name; }
@@ -17,7 +17,7 @@ class TObject {
 
 // An object with a name and an owner. The owner destroys what it owns when it is destroyed.
 class TComponent : public TObject {
-  public:
+public:
     explicit TComponent(TComponent* owner);
     ~TComponent() override;
     TComponent(const TComponent&) = delete;
@@ -40,11 +40,11 @@ class TComponent : public TObject {
     const platform::ClassInfo& ClassType() const override;
     static const platform::ClassInfo& StaticClass();
 
-  protected:
+protected:
     // Destroys every owned component, last created first.
     void DestroyComponents();
 
-  private:
+private:
     std::string name_;
     TComponent* owner_ = nullptr;
     std::vector<TComponent*> components_;

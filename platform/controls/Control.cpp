@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/controls/Accessible.h"
+
 namespace platform {
 int MulDiv(int n, int m, int d) {
     if (d == 0)
@@ -70,6 +72,20 @@ void TControl::Invalidate() {
         parent_->InvalidateRect(BoundsRect());
 }
 
+void TControl::SetAccessibleName(const std::string& name) {
+    if (name == accessibleName_)
+        return;
+    accessibleName_ = name;
+    AccessibleTextChanged(QAccessible::Name);
+}
+
+void TControl::SetAccessibleDescription(const std::string& description) {
+    if (description == accessibleDescription_)
+        return;
+    accessibleDescription_ = description;
+    AccessibleTextChanged(QAccessible::Description);
+}
+
 void TControl::ChangeScale(int m, int d) {
     using platform::MulDiv;
     const int l = MulDiv(left_, m, d);
@@ -82,18 +98,22 @@ void TControl::ChangeScale(int m, int d) {
 void TControl::AdjustSize(int&, int&) const {}
 void TControl::BoundsChanged(const QRect&) {}
 void TControl::VisibleChanged() {}
+void TControl::AccessibleTextChanged(QAccessible::Text) {}
 
 const platform::ClassInfo& TControl::StaticClass() {
     using namespace platform;
-    static const ClassInfo info{"TControl",
-                                &TComponent::StaticClass(),
-                                {
-                                    IntegerProperty("Left", &TControl::SetLeft),
-                                    IntegerProperty("Top", &TControl::SetTop),
-                                    IntegerProperty("Width", &TControl::SetWidth),
-                                    IntegerProperty("Height", &TControl::SetHeight),
-                                    BooleanProperty("Visible", &TControl::SetVisible),
-                                }};
+    static const ClassInfo info{
+        "TControl",
+        &TComponent::StaticClass(),
+        {
+            IntegerProperty("Left", &TControl::SetLeft),
+            IntegerProperty("Top", &TControl::SetTop),
+            IntegerProperty("Width", &TControl::SetWidth),
+            IntegerProperty("Height", &TControl::SetHeight),
+            BooleanProperty("Visible", &TControl::SetVisible),
+            StringProperty("AccessibleName", &TControl::SetAccessibleName),
+            StringProperty("AccessibleDescription", &TControl::SetAccessibleDescription),
+        }};
     return info;
 }
 const platform::ClassInfo& TControl::ClassType() const {
@@ -101,6 +121,33 @@ const platform::ClassInfo& TControl::ClassType() const {
 }
 
 // ---- TGraphicControl
+
+TGraphicControl::~TGraphicControl() {
+    if (accessibleId_)
+        QAccessible::deleteAccessibleInterface(accessibleId_);
+}
+
+QAccessibleInterface* TGraphicControl::Accessible() {
+    if (!accessibleId_) {
+        accessibleId_ =
+            QAccessible::registerAccessibleInterface(platform::NewGraphicAccessible(*this));
+    }
+    return QAccessible::accessibleInterface(accessibleId_);
+}
+
+void TGraphicControl::NotifyAccessible(QAccessible::Event change) {
+    // Nothing has seen the control while its stored layout is applied, nor before it is on a
+    // window; and without a listener there is no one to tell.
+    if (Loading() || !Parent() || !HasAccessibleText() || !QAccessible::isActive())
+        return;
+    QAccessibleEvent event(Accessible(), change);
+    QAccessible::updateAccessibility(&event);
+}
+
+void TGraphicControl::AccessibleTextChanged(QAccessible::Text which) {
+    NotifyAccessible(which == QAccessible::Name ? QAccessible::NameChanged
+                                                : QAccessible::DescriptionChanged);
+}
 
 void TGraphicControl::BoundsChanged(const QRect& oldBounds) {
     if (Parent() && Visible()) {
@@ -112,6 +159,7 @@ void TGraphicControl::BoundsChanged(const QRect& oldBounds) {
 void TGraphicControl::VisibleChanged() {
     if (Parent())
         Parent()->InvalidateRect(BoundsRect());
+    NotifyAccessible(Visible() ? QAccessible::ObjectShow : QAccessible::ObjectHide);
 }
 
 const platform::ClassInfo& TGraphicControl::StaticClass() {
@@ -137,6 +185,8 @@ void TWinControl::SetHandle(QWidget* widget) {
     widget_ = widget;
     BoundsChanged(BoundsRect());
     widget_->setFocusPolicy(tabStop_ ? Qt::StrongFocus : Qt::ClickFocus);
+    AccessibleTextChanged(QAccessible::Name);
+    AccessibleTextChanged(QAccessible::Description);
 }
 
 void TWinControl::SetParent(TWinControl* parent) {
@@ -221,6 +271,17 @@ void TWinControl::BoundsChanged(const QRect&) {
 void TWinControl::VisibleChanged() {
     if (widget_)
         widget_->setVisible(Visible());
+}
+
+// The widget carries the texts itself: Qt's accessible object for it reads them from there and
+// tells assistive technology when they change.
+void TWinControl::AccessibleTextChanged(QAccessible::Text which) {
+    if (!widget_)
+        return;
+    if (which == QAccessible::Name)
+        widget_->setAccessibleName(QString::fromStdString(AccessibleName()));
+    else
+        widget_->setAccessibleDescription(QString::fromStdString(AccessibleDescription()));
 }
 
 const platform::ClassInfo& TWinControl::StaticClass() {

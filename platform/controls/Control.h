@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QAccessible>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
+#include <string>
 #include <vector>
 
 #include "platform/controls/Component.h"
@@ -12,7 +14,7 @@ class TWinControl;
 
 // Anything with a place on a window: left, top, width and height in the parent's client pixels.
 class TControl : public TComponent {
-  public:
+public:
     explicit TControl(TComponent* owner);
     ~TControl() override;
 
@@ -38,6 +40,16 @@ class TControl : public TComponent {
     // Marks the control's area on its window for repainting.
     virtual void Invalidate();
 
+    // What assistive technology tells of the control: a short name and a longer description,
+    // which a screen reader reads out. Nothing on the screen shows them.
+    const std::string& AccessibleName() const { return accessibleName_; }
+    const std::string& AccessibleDescription() const { return accessibleDescription_; }
+    void SetAccessibleName(const std::string& name);
+    void SetAccessibleDescription(const std::string& description);
+    bool HasAccessibleText() const {
+        return !accessibleName_.empty() || !accessibleDescription_.empty();
+    }
+
     // Scales the place (and, for controls that do not size themselves, the size) by m / d, each
     // edge rounded to the nearest pixel, as the load scaling of a form does.
     virtual void ChangeScale(int m, int d);
@@ -45,38 +57,59 @@ class TControl : public TComponent {
     const platform::ClassInfo& ClassType() const override;
     static const platform::ClassInfo& StaticClass();
 
-  protected:
+protected:
     // Lets a control size itself (a picture to its picture); the default keeps what was asked.
     virtual void AdjustSize(int& width, int& height) const;
     virtual void BoundsChanged(const QRect& oldBounds);
     virtual void VisibleChanged();
+    // `which` is QAccessible::Name or QAccessible::Description.
+    virtual void AccessibleTextChanged(QAccessible::Text which);
 
-  private:
+private:
     TWinControl* parent_ = nullptr;
     int left_ = 0;
     int top_ = 0;
     int width_ = 0;
     int height_ = 0;
     bool visible_ = true;
+    std::string accessibleName_;
+    std::string accessibleDescription_;
 };
 
 // A control without a window of its own: its parent paints it, in creation order.
+//
+// Having no widget, it is known to assistive technology through an accessible object of its own,
+// a picture at its place, which its parent's window lists among its children when the control
+// carries an accessible name or description.
 class TGraphicControl : public TControl {
-  public:
+public:
     using TControl::TControl;
+    ~TGraphicControl() override;
     virtual void Paint(QPainter& canvas) = 0;
+
+    // The control's accessible object, made at the first request and kept while the control
+    // lives.
+    QAccessibleInterface* Accessible();
 
     const platform::ClassInfo& ClassType() const override;
     static const platform::ClassInfo& StaticClass();
 
-  protected:
+protected:
     void BoundsChanged(const QRect& oldBounds) override;
     void VisibleChanged() override;
+    void AccessibleTextChanged(QAccessible::Text which) override;
+
+private:
+    // Tells assistive technology, if any is listening, that the control's accessible object
+    // changed.
+    void NotifyAccessible(QAccessible::Event change);
+
+    QAccessible::Id accessibleId_ = 0;  // 0 until the accessible object is made
 };
 
 // A control with a window of its own (a Qt widget), which may hold other controls.
 class TWinControl : public TControl {
-  public:
+public:
     explicit TWinControl(TComponent* owner);
     ~TWinControl() override;
 
@@ -103,15 +136,16 @@ class TWinControl : public TControl {
     const platform::ClassInfo& ClassType() const override;
     static const platform::ClassInfo& StaticClass();
 
-  protected:
+protected:
     // Takes the widget that is this control's window; the control deletes it when destroyed.
     void SetHandle(QWidget* widget);
     void BoundsChanged(const QRect& oldBounds) override;
     void VisibleChanged() override;
+    void AccessibleTextChanged(QAccessible::Text which) override;
     // Applies the Tab order of the windowed controls it holds to their widgets.
     void UpdateTabOrder();
 
-  private:
+private:
     friend class TControl;
     QPointer<QWidget> widget_;
     std::vector<TControl*> controls_;

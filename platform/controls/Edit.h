@@ -10,7 +10,7 @@ class QLineEdit;
 // when the keyboard brings the focus its whole text is selected, and the selection is not shown
 // while it has no focus. Its height follows its font.
 class TEdit : public TWinControl {
-  public:
+public:
     explicit TEdit(TComponent* owner);
 
     const std::string& Text() const;
@@ -23,10 +23,10 @@ class TEdit : public TWinControl {
     const platform::ClassInfo& ClassType() const override;
     static const platform::ClassInfo& StaticClass();
 
-  protected:
+protected:
     void AdjustSize(int& width, int& height) const override;
 
-  private:
+private:
     QLineEdit* edit_ = nullptr;
     std::string text_;
     int fontHeight_ = 13;

@@ -24,7 +24,7 @@ enum class TFontCharset { Default, Ansi };
 // A window's font. A negative height is the character height in pixels (without the leading);
 // a positive one is the height of the whole character cell.
 class TFont {
-  public:
+public:
     const std::string& Name() const { return name_; }
     void SetName(const std::string& name) { name_ = name; }
     int Height() const { return height_; }
@@ -44,7 +44,7 @@ class TFont {
     using TextHeightMeasure = std::function<int(const QFont&)>;
     static void SetTextHeightMeasure(TextHeightMeasure measure);
 
-  private:
+private:
     std::string name_ = "Tahoma";
     int height_ = -11;
     TColor color_ = clWindowText;

@@ -1,5 +1,6 @@
 #include "platform/controls/Form.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QPaintEvent>
@@ -10,19 +11,22 @@
 
 #include "platform/application/Application.h"
 #include "platform/application/Guard.h"
+#include "platform/controls/Accessible.h"
 #include "platform/controls/Edit.h"
 
 namespace {
 
 // The Qt window of a form: hands painting, close requests and the wheel to the form.
 class FormWindow : public QWidget {
-  public:
+public:
     explicit FormWindow(TForm& form) : form_(form) {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setAutoFillBackground(false);
     }
 
-  protected:
+    TForm& Form() const { return form_; }
+
+protected:
     void paintEvent(QPaintEvent* event) override {
         QPainter canvas(this);
         platform::GuardedPaint([&] { form_.PaintWindow(canvas, event->rect()); });
@@ -35,9 +39,25 @@ class FormWindow : public QWidget {
         platform::Guarded([&] { form_.HandWheelOn(*event); });
     }
 
-  private:
+private:
     TForm& form_;
 };
+
+// Qt asks the factories for the accessible object of each widget it meets. A form's window gets one
+// that also lists the pictures the form paints, which have no widgets of their own.
+QAccessibleInterface* FormWindowAccessible(const QString&, QObject* object) {
+    auto* window = dynamic_cast<FormWindow*>(object);
+    return window ? platform::NewHolderAccessible(window->Form()) : nullptr;
+}
+
+// Before the first window: once Qt has made a window's accessible object, it keeps it.
+void InstallFormAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(&FormWindowAccessible);
+        return true;
+    }();
+    (void)installed;
+}
 
 // The default window font of a screen of the given density: 8 points.
 int DefaultFontHeight(int density) {
@@ -47,6 +67,7 @@ int DefaultFontHeight(int density) {
 }  // namespace
 
 TForm::TForm(TComponent* owner) : TWinControl(owner) {
+    InstallFormAccessibility();
     SetHandle(new FormWindow(*this));
     // The window itself never takes the focus: Tab cycles through its controls only.
     Handle()->setFocusPolicy(Qt::NoFocus);
@@ -124,6 +145,14 @@ void TForm::ScaleForScreen() {
 void TForm::PaintWindow(QPainter& canvas, const QRect& area) {
     canvas.fillRect(area, platform::ToQColor(color_));
     PaintControls(canvas, area);
+    // For start-up benchmarks: CIPHERDISK_QUIT_AFTER_FIRST_PAINT=1 ends the program once its
+    // main window has been painted whole for the first time.
+    static const bool quitAfterFirstPaint =
+        qEnvironmentVariableIntValue("CIPHERDISK_QUIT_AFTER_FIRST_PAINT") == 1;
+    if (quitAfterFirstPaint && Application && Application->MainForm() == this &&
+        area.contains(QRect(0, 0, ClientWidth(), ClientHeight()))) {
+        Application->Terminate();
+    }
 }
 
 void TForm::HandWheelOn(QWheelEvent& event) {

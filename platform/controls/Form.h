@@ -15,7 +15,7 @@ enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
 // system adds the frame and chooses where it opens. Controls keep their places when it is
 // resized; there are never scroll bars, and the window colour fills any extra area.
 class TForm : public TWinControl {
-  public:
+public:
     explicit TForm(TComponent* owner);
     ~TForm() override;
 
@@ -65,11 +65,11 @@ class TForm : public TWinControl {
     const platform::ClassInfo& ClassType() const override;
     static const platform::ClassInfo& StaticClass();
 
-  protected:
+protected:
     void BoundsChanged(const QRect& oldBounds) override;
     void VisibleChanged() override;
 
-  private:
+private:
     void ApplyFont();
     // The focus goes to the first windowed control in Tab order that takes it.
     void SelectFirst();

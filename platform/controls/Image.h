@@ -6,7 +6,7 @@
 // A picture control: draws its picture at its own top-left corner, one picture pixel to one
 // window pixel, never stretched, centred or scaled.
 class TImage : public TGraphicControl {
-  public:
+public:
     explicit TImage(TComponent* owner);
 
     TPicture& Picture() { return picture_; }
@@ -26,10 +26,10 @@ class TImage : public TGraphicControl {
     const platform::ClassInfo& ClassType() const override;
     static const platform::ClassInfo& StaticClass();
 
-  protected:
+protected:
     void AdjustSize(int& width, int& height) const override;
 
-  private:
+private:
     void PictureChanged();
 
     TPicture picture_;

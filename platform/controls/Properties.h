@@ -21,7 +21,7 @@ namespace platform {
 // What applying a stored value may need besides the value: event bindings name a method of the
 // form being read.
 class LoadContext {
-  public:
+public:
     virtual ~LoadContext() = default;
     // The form's method of that name as a handler; raises EReadError naming it when missing.
     virtual TNotifyEvent MethodNamed(std::string_view name) = 0;

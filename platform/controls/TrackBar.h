@@ -12,7 +12,7 @@ class QSlider;
 // Position, Min or Max from code runs it when the (clamped) position changes, except while the
 // stored layout is being applied.
 class TTrackBar : public TWinControl {
-  public:
+public:
     explicit TTrackBar(TComponent* owner);
 
     int Min() const { return min_; }
@@ -33,7 +33,7 @@ class TTrackBar : public TWinControl {
     const platform::ClassInfo& ClassType() const override;
     static const platform::ClassInfo& StaticClass();
 
-  private:
+private:
     void SetParams(int position, int min, int max);
     // A scroll notification from the slider: read the position back, then notify.
     void Scrolled();

@@ -13,7 +13,7 @@ using Bytes = std::span<const std::uint8_t>;
 // failed flag, returns zero or an empty span and never touches memory outside the span. Callers
 // read a whole structure, then test ok() once and raise their own error.
 class ByteReader {
-  public:
+public:
     explicit ByteReader(Bytes bytes) : bytes_(bytes) {}
 
     bool ok() const { return !failed_; }
@@ -57,7 +57,7 @@ class ByteReader {
         return {reinterpret_cast<const char*>(b.data()), b.size()};
     }
 
-  private:
+private:
     bool need(std::size_t n) {
         if (failed_ || n > bytes_.size() - pos_) {
             failed_ = true;

@@ -7,7 +7,7 @@
 // The failure classes of the class library. Every failure the library raises is an Exception or
 // one of its descendants; the application object reports them in its error box. Messages are UTF-8.
 class Exception : public std::exception {
-  public:
+public:
     explicit Exception(std::string message);
     // An outer failure that wraps the failure that caused it.
     Exception(std::string message, std::shared_ptr<const Exception> inner);
@@ -23,51 +23,51 @@ class Exception : public std::exception {
 
     const char* what() const noexcept override { return message_.c_str(); }
 
-  private:
+private:
     std::string message_;
     std::shared_ptr<const Exception> inner_;
 };
 
 // The silent abort: dropped without a box when it escapes an event handler.
 class EAbort : public Exception {
-  public:
+public:
     using Exception::Exception;
     EAbort() : Exception("Operation aborted") {}
 };
 
 // A named resource is not carried by the program.
 class EResNotFound : public Exception {
-  public:
+public:
     using Exception::Exception;
 };
 
 // A picture whose bytes cannot be read.
 class EInvalidGraphic : public Exception {
-  public:
+public:
     using Exception::Exception;
 };
 
 // libjpeg rejected the compressed data; the message carries libjpeg's message number.
 class EJPEG : public Exception {
-  public:
+public:
     using Exception::Exception;
 };
 
 // A stored layout that cannot be read: truncated, damaged, or naming what does not exist.
 class EReadError : public Exception {
-  public:
+public:
     using Exception::Exception;
 };
 
 // A stored layout names a class that is not registered.
 class EClassNotFound : public EReadError {
-  public:
+public:
     using EReadError::EReadError;
 };
 
 // An invalid value handed to a property setter.
 class EInvalidOperation : public Exception {
-  public:
+public:
     using Exception::Exception;
 };
 

@@ -40,17 +40,36 @@ std::optional<std::span<const std::uint8_t>> FindResource(std::string_view name)
     return it->second;
 }
 
-void ReleaseResourcePages(std::span<const std::uint8_t> bytes) {
+namespace {
+// The whole pages that lie inside `bytes`: a page shared with other data is left alone.
+std::span<std::uint8_t> WholePages(std::span<const std::uint8_t> bytes) {
     const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     auto begin = reinterpret_cast<std::uintptr_t>(bytes.data());
     auto end = begin + bytes.size();
-    // Only whole pages inside the block: a page shared with other data stays.
     begin = (begin + pageSize - 1) / pageSize * pageSize;
     end = end / pageSize * pageSize;
-    if (end > begin) {
-        // The pages are clean, file-backed and read-only, so dropping them loses nothing.
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
-    }
+    if (end <= begin)
+        return {};
+    return {reinterpret_cast<std::uint8_t*>(begin), end - begin};
+}
+}  // namespace
+
+void PrefetchResourcePages(std::span<const std::uint8_t> bytes) {
+#ifdef MADV_POPULATE_READ
+    const auto pages = WholePages(bytes);
+    // Only a hint: on a kernel without it nothing happens and the pages fault in as read.
+    if (!pages.empty())
+        madvise(pages.data(), pages.size(), MADV_POPULATE_READ);
+#else
+    (void)bytes;
+#endif
+}
+
+void ReleaseResourcePages(std::span<const std::uint8_t> bytes) {
+    const auto pages = WholePages(bytes);
+    // The pages are clean, file-backed and read-only, so dropping them loses nothing.
+    if (!pages.empty())
+        madvise(pages.data(), pages.size(), MADV_DONTNEED);
 }
 
 ScopedResourceOverride::ScopedResourceOverride(std::string name,

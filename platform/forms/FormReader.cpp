@@ -11,7 +11,7 @@ namespace platform {
 namespace {
 
 class Reader : public LoadContext {
-  public:
+public:
     Reader(TForm& form, const ClassInfo& formClass, const PublishedTable& published)
         : form_(form), formClass_(formClass), published_(published) {}
 
@@ -47,7 +47,7 @@ class Reader : public LoadContext {
                          std::string(formClass_.name));
     }
 
-  private:
+private:
     void createChild(const LayoutObject& object) {
         const std::string name(object.name);
         const RegisteredClass* registered = FindClass(object.className);

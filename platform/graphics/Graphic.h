@@ -8,7 +8,7 @@ class QPainter;
 // A picture of one format. A picture record's type name chooses the class (TPicture); the class
 // then reads the file image and draws it.
 class TGraphic {
-  public:
+public:
     virtual ~TGraphic() = default;
 
     // Reads the complete file image (the bytes that follow the record's length field).
@@ -31,6 +31,6 @@ class TGraphic {
     // painter's coordinates, never smoothed. The first call may decode or build a mask.
     virtual void Draw(QPainter& canvas, int x, int y) = 0;
 
-  private:
+private:
     bool transparent_ = false;
 };

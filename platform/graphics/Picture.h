@@ -10,7 +10,7 @@
 
 // The picture of a picture control: holds at most one TGraphic.
 class TPicture {
-  public:
+public:
     using GraphicFactory = std::function<std::unique_ptr<TGraphic>()>;
 
     // Reads a picture record: type-name length (1 byte), type name (ASCII), data length (4 bytes,
@@ -27,6 +27,6 @@ class TPicture {
     // start; tests may add their own.
     static void RegisterGraphicClass(std::string typeName, GraphicFactory factory);
 
-  private:
+private:
     std::unique_ptr<TGraphic> graphic_;
 };

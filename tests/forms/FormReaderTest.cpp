@@ -12,7 +12,7 @@ namespace {
 
 // A form class of the test's own, read from the resource TTESTFORM.
 class TTestForm : public TForm {
-  public:
+public:
     TImage* Picture1 = nullptr;
     TTrackBar* Slider1 = nullptr;
     TEdit* Box1 = nullptr;
@@ -51,7 +51,7 @@ const std::string kPicture =
 const std::string kSlider = "Max = 49\nMin = 1\nPosition = 25\nOnChange = Slider1Change";
 
 class FormReader : public testing::Test {
-  protected:
+protected:
     // Reads `text` as the test form's stored layout.
     void Read(const std::string& text) {
         stream = CompileLayoutText(text, CIPHERDISK_PICTURES_DIR);

@@ -114,7 +114,7 @@ void PrintTo(const Expected& e, std::ostream* out) {
 }
 
 class InnerDisk : public testing::TestWithParam<Expected> {
-  protected:
+protected:
     const Loaded& loaded() const { return disk(GetParam().step); }
     const Picture& picture() const { return loaded().picture; }
 };

@@ -18,7 +18,7 @@ Point onRay(Point centre, double degrees, double radius);
 // brightest of the three channels, so that brownish stains count as paper and the pure-red
 // surround of an inner-disk picture counts as no ink at all.
 class InkMap {
-  public:
+public:
     explicit InkMap(const Picture& picture);
 
     int width() const { return width_; }
@@ -28,7 +28,7 @@ class InkMap {
     double sample(double x, double y) const;
     double sample(Point p) const { return sample(p.x, p.y); }
 
-  private:
+private:
     int width_;
     int height_;
     std::vector<float> ink_;

@@ -17,7 +17,7 @@ struct View {
 };
 
 class Rotation : public OpenWindow {
-  protected:
+protected:
     void SetUp() override {
         OpenWindow::SetUp();
         // Watch every run of the handler without changing what it does.

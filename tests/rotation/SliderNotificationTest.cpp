@@ -10,7 +10,7 @@
 namespace {
 
 class Slider : public testing::Test {
-  protected:
+protected:
     Slider() {
         bar.SetOnChange([this](TObject* sender) {
             EXPECT_EQ(sender, &bar);

@@ -8,7 +8,7 @@
 namespace {
 
 class ErrorBox : public testing::Test {
-  protected:
+protected:
     ErrorBox() {
         Application = &app;
         app.SetTitle("Cipher");

@@ -16,7 +16,7 @@ bool failConstruction = false;
 
 // A form with one slider whose change handler fails in whatever way the test asks.
 class TProbeForm : public TForm {
-  public:
+public:
     explicit TProbeForm(TComponent* owner) : TForm(owner) {
         referenceSetFirst = Probe == this;
         if (failConstruction)
@@ -39,7 +39,7 @@ class TProbeForm : public TForm {
 };
 
 class MessageLoop : public testing::Test {
-  protected:
+protected:
     MessageLoop() {
         Application = &app;
         app.SetTitle("Probe");

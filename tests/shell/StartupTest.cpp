@@ -19,7 +19,7 @@
 namespace {
 
 class Startup : public testing::Test {
-  protected:
+protected:
     Startup() {
         Application = app.get();
         app->SetTitle("Cipher");

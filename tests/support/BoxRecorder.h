@@ -6,7 +6,7 @@
 
 // Records every message box instead of showing it, for as long as it lives.
 class BoxRecorder {
-  public:
+public:
     BoxRecorder() {
         previous_ = platform::SetMessageBoxHook([this](const platform::MessageBoxRequest& r) {
             boxes.push_back(r);
@@ -19,6 +19,6 @@ class BoxRecorder {
 
     std::vector<platform::MessageBoxRequest> boxes;
 
-  private:
+private:
     platform::MessageBoxHook previous_;
 };

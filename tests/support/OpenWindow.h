@@ -13,7 +13,7 @@
 // The program's real window, built from its embedded layout by a fresh application object for
 // each test and shown on the offscreen platform.
 class OpenWindow : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         Application = app.get();
         app->CreateForm(Form1);

@@ -6,7 +6,7 @@
 namespace {
 
 class ScaledWindow : public OpenWindow {
-  protected:
+protected:
     void SetUp() override {
         TFont::SetTextHeightMeasure([](const QFont&) { return 17; });
         OpenWindow::SetUp();

@@ -12,7 +12,7 @@ namespace {
 class Window : public OpenWindow {};
 
 class BuiltWindow : public OpenWindow {
-  protected:
+protected:
     BuiltWindow() { showWindow = false; }
 };
 

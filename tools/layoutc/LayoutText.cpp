@@ -19,7 +19,7 @@ enum : std::uint8_t {
 };
 
 class Compiler {
-  public:
+public:
     Compiler(const std::string& text, std::filesystem::path picturesDir)
         : text_(text), picturesDir_(std::move(picturesDir)) {}
 
@@ -35,7 +35,7 @@ class Compiler {
         return out_;
     }
 
-  private:
+private:
     [[noreturn]] void fail(const std::string& what) const {
         int line = 1;
         for (std::size_t i = 0; i < pos_ && i < text_.size(); ++i)

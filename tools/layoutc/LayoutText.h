@@ -26,7 +26,7 @@
 // (type-name length, type name, 4-byte little-endian length, the file's bytes). Lines whose
 // first non-blank character is '#' are comments.
 class LayoutSyntaxError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 

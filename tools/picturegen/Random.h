@@ -9,7 +9,7 @@ namespace picturegen {
 // on every run and every standard library: the engine's raw output is specified by the standard,
 // the library's distributions are not, so the mapping to numbers is our own.
 class Rng {
-  public:
+public:
     explicit Rng(std::uint32_t seed) : engine_(seed) {}
 
     std::uint32_t next() { return static_cast<std::uint32_t>(engine_()); }
@@ -21,7 +21,7 @@ class Rng {
     // Standard normal by the Box-Muller transform.
     double gauss();
 
-  private:
+private:
     std::mt19937 engine_;
 };
 

@@ -10,7 +10,7 @@ namespace picturegen {
 // The printed figure is set in EB Garamond. The outlines are taken from the font files themselves,
 // so the artwork does not depend on which of the installed optical sizes fontconfig would pick.
 class Typefaces {
-  public:
+public:
     // Loads the roman and italic faces from the system's font directory; throws std::runtime_error
     // naming the missing file and the package that provides it.
     static Typefaces load();
@@ -18,7 +18,7 @@ class Typefaces {
     QRawFont roman(double pixelSize) const;
     QRawFont italic(double pixelSize) const;
 
-  private:
+private:
     QByteArray roman_;
     QByteArray italic_;
 };

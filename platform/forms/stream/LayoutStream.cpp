@@ -28,7 +28,7 @@ std::string_view ValueKindName(ValueKind kind) {
 namespace {
 
 class Parser {
-  public:
+public:
     explicit Parser(Bytes bytes) : in_(bytes) {}
 
     LayoutObject parse() {
@@ -43,7 +43,7 @@ class Parser {
         return root;
     }
 
-  private:
+private:
     [[noreturn]] void fail(const std::string& what) {
         throw EReadError("Layout stream is damaged at byte " + std::to_string(in_.position()) +
                          ": " + what);

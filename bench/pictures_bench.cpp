@@ -1,0 +1,241 @@
+// The picture set's costs, each measured beside a floor: a plain memcpy of as many bytes as the
+// measured step reads or writes. The closing table gives every measurement as a multiple of its
+// floor, which compares across machines where absolute times do not.
+//
+//   load        the 24 bitmap records decoded and the scan's header read, as the window loads
+//               them; floor: copying the records' bytes
+//   scan first  the scan's first drawing, which decodes it; floor: copying its decoded pixels
+//   scan again  a later drawing of the scan; same floor
+//   disk first  picture 1's first transparent drawing, which builds its mask; floor: copying
+//               its pixels
+//   disk again  a later drawing of picture 1; same floor
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <QPainter>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/JpegImage.h"
+#include "platform/graphics/Picture.h"
+
+namespace {
+
+using ByteVector = std::vector<std::uint8_t>;
+
+ByteVector ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return ByteVector(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+ByteVector MakeRecord(std::string_view typeName, const ByteVector& file) {
+    ByteVector record;
+    record.reserve(1 + typeName.size() + 4 + file.size());
+    record.push_back(static_cast<std::uint8_t>(typeName.size()));
+    record.insert(record.end(), typeName.begin(), typeName.end());
+    for (int shift = 0; shift < 32; shift += 8) {
+        record.push_back(static_cast<std::uint8_t>(file.size() >> shift));
+    }
+    record.insert(record.end(), file.begin(), file.end());
+    return record;
+}
+
+struct PictureSet {
+    std::vector<ByteVector> diskRecords;
+    ByteVector scanRecord;
+    ByteVector scanFile;
+    ByteVector disk1File;
+    std::size_t recordBytes = 0;
+    bool complete = false;
+};
+
+const PictureSet& Pictures() {
+    static const PictureSet set = [] {
+        PictureSet s;
+        // CIPHERDISK_PICTURES names another set, such as a candidate before it is committed.
+        const char* other = std::getenv("CIPHERDISK_PICTURES");
+        const std::filesystem::path dir = other && *other ? other : CIPHERDISK_PICTURES_DIR;
+        for (int step = 1; step <= 24; ++step) {
+            char name[16];
+            std::snprintf(name, sizeof name, "disk%02d.bmp", step);
+            if (!std::filesystem::exists(dir / name))
+                return s;
+            const ByteVector file = ReadFile(dir / name);
+            if (step == 1)
+                s.disk1File = file;
+            s.diskRecords.push_back(MakeRecord("TBitmap", file));
+            s.recordBytes += s.diskRecords.back().size();
+        }
+        if (!std::filesystem::exists(dir / "scan.jpg"))
+            return s;
+        s.scanFile = ReadFile(dir / "scan.jpg");
+        s.scanRecord = MakeRecord("TJPEGImage", s.scanFile);
+        s.recordBytes += s.scanRecord.size();
+        s.complete = true;
+        return s;
+    }();
+    return set;
+}
+
+bool Available(benchmark::State& state) {
+    if (Pictures().complete)
+        return true;
+    state.SkipWithError("pictures/ does not hold the whole set yet");
+    return false;
+}
+
+constexpr int kScanWidth = 479;
+constexpr int kScanHeight = 432;
+
+// The window's client area in small: room for the scan at (23, 23).
+QImage Canvas() {
+    return QImage(528, 480, QImage::Format_RGB32);
+}
+
+void Memcpy(benchmark::State& state, std::size_t bytes) {
+    std::vector<std::uint8_t> from(bytes, 0x5A);
+    std::vector<std::uint8_t> to(bytes);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void Load(benchmark::State& state) {
+    if (!Available(state))
+        return;
+    std::vector<TPicture> pictures(25);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < 24; ++i)
+            pictures[i].ReadData(Pictures().diskRecords[i]);
+        pictures[24].ReadData(Pictures().scanRecord);
+        benchmark::DoNotOptimize(pictures.data());
+    }
+}
+
+void ScanFirst(benchmark::State& state) {
+    if (!Available(state))
+        return;
+    QImage canvas = Canvas();
+    QPainter painter(&canvas);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto scan = std::make_unique<TJPEGImage>();
+        scan->LoadFromBytes(Pictures().scanFile);
+        scan->SetTransparent(true);
+        state.ResumeTiming();
+        scan->Draw(painter, 23, 23);
+        state.PauseTiming();
+        scan.reset();
+        state.ResumeTiming();
+    }
+}
+
+void ScanAgain(benchmark::State& state) {
+    if (!Available(state))
+        return;
+    QImage canvas = Canvas();
+    QPainter painter(&canvas);
+    TJPEGImage scan;
+    scan.LoadFromBytes(Pictures().scanFile);
+    scan.SetTransparent(true);
+    scan.Draw(painter, 23, 23);
+    for (auto _ : state)
+        scan.Draw(painter, 23, 23);
+}
+
+void DiskFirst(benchmark::State& state) {
+    if (!Available(state))
+        return;
+    QImage canvas = Canvas();
+    QPainter painter(&canvas);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto disk = std::make_unique<TBitmap>();
+        disk->LoadFromBytes(Pictures().disk1File);
+        disk->SetTransparent(true);
+        state.ResumeTiming();
+        disk->Draw(painter, 97, 76);
+        state.PauseTiming();
+        disk.reset();
+        state.ResumeTiming();
+    }
+}
+
+void DiskAgain(benchmark::State& state) {
+    if (!Available(state))
+        return;
+    QImage canvas = Canvas();
+    QPainter painter(&canvas);
+    TBitmap disk;
+    disk.LoadFromBytes(Pictures().disk1File);
+    disk.SetTransparent(true);
+    disk.Draw(painter, 97, 76);
+    for (auto _ : state)
+        disk.Draw(painter, 97, 76);
+}
+
+// Prints the usual table, then each measurement as a multiple of its floor.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.iterations == 0)
+                continue;
+            seconds_[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
+        }
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-12s %14s %14s %10s\n", "step", "time", "floor", "ratio");
+        for (const char* step : {"load", "scan first", "scan again", "disk first", "disk again"}) {
+            const auto measured = seconds_.find(step);
+            const auto floor = seconds_.find(std::string(step) + " floor");
+            if (measured == seconds_.end() || floor == seconds_.end())
+                continue;
+            std::printf("%-12s %11.1f us %11.1f us %9.1fx\n", step, measured->second * 1e6,
+                        floor->second * 1e6, measured->second / floor->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> seconds_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    const std::size_t scanPixels = std::size_t{kScanWidth} * kScanHeight * 4;
+    // Picture 1 is 327 × 323; without the set the floors still run and show the machine's speed.
+    const std::size_t diskPixels = std::size_t{327} * 323 * 4;
+    const std::size_t recordBytes = Pictures().complete ? Pictures().recordBytes : 7'673'946;
+    const auto us = benchmark::kMicrosecond;
+    benchmark::RegisterBenchmark("load", Load)->Unit(us);
+    benchmark::RegisterBenchmark("load floor", Memcpy, recordBytes)->Unit(us);
+    benchmark::RegisterBenchmark("scan first", ScanFirst)->Unit(us);
+    benchmark::RegisterBenchmark("scan again", ScanAgain)->Unit(us);
+    benchmark::RegisterBenchmark("scan first floor", Memcpy, scanPixels)->Unit(us);
+    benchmark::RegisterBenchmark("scan again floor", Memcpy, scanPixels)->Unit(us);
+    benchmark::RegisterBenchmark("disk first", DiskFirst)->Unit(us);
+    benchmark::RegisterBenchmark("disk again", DiskAgain)->Unit(us);
+    benchmark::RegisterBenchmark("disk first floor", Memcpy, diskPixels)->Unit(us);
+    benchmark::RegisterBenchmark("disk again floor", Memcpy, diskPixels)->Unit(us);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,29 @@
+# `cpack -G DEB` (or the `package` target) builds a Debian package of what cmake/Install.cmake
+# installs, under /usr. It depends on the system's Qt and libjpeg: dpkg-shlibdeps (dpkg-dev) reads
+# the executable's shared libraries and names the packages that hold them.
+set(CIPHERDISK_MAINTAINER "Cipher Disk maintainers <maintainers@cipherdisk.org>"
+    CACHE STRING "The package's maintainer, as 'Name <address>'")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME cipherdisk)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT ${CIPHERDISK_MAINTAINER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "viewer that turns the inner disk of a printed cipher disk")
+# The long description, in lines short enough for a terminal's package listing.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "Cipher Disk shows a scan of an old printed cipher disk with two rings of"
+    "letters and lays the cut-out inner disk over it. A slider turns the inner"
+    "disk in steps of 15 degrees, and a small box shows the rotation step, from"
+    "1 to 24, so that the two rings can be read against each other at every"
+    "setting.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CIPHERDISK_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The packages that hold the desktop's menu and icon caches refresh them through their own dpkg
+# triggers on the folders the files land in: the package needs no scripts of its own.
+include(CPack)

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/Graphic.h"
+
+// A JPEG picture. Reading keeps the compressed bytes and reads only the header (the size); the
+// pixels are decoded at the first drawing and kept from then on. Always drawn opaque.
+class TJPEGImage : public TGraphic {
+public:
+    void LoadFromBytes(platform::Bytes file) override;
+    void RaiseDamagedRecord(platform::codecs::RecordDamage damage) const override;
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
+    void Draw(QPainter& canvas, int x, int y) override;
+
+    bool IsDecoded() const { return !image_.isNull(); }
+    // Decodes now if not yet done (raises "JPEG error #%d" on bad data). The decode is tried once:
+    // after a failure this raises the same error again, and Draw draws nothing.
+    void Decode();
+    // The colour of pixel (x, y) as 0xRRGGBB; decodes first if needed. Raises std::out_of_range
+    // outside the picture.
+    std::uint32_t Pixel(int x, int y);
+
+private:
+    std::vector<std::uint8_t> bytes_;
+    int width_ = 0;
+    int height_ = 0;
+    QImage image_;
+    std::string decodeError_;  // the failure of the one decode attempt, if it failed
+};

@@ -1,0 +1,15 @@
+// Runs the tests on the offscreen platform at QT_SCALE_FACTOR=2, as a screen of twice the usual
+// density shows the program, whatever the environment says.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/application/QtApplication.h"
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("QT_SCALE_FACTOR", "2", 1);
+    testing::InitGoogleTest(&argc, argv);
+    platform::QtApplication qt(argc, argv);
+    return RUN_ALL_TESTS();
+}
