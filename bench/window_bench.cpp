@@ -97,6 +97,14 @@ void BM_StepChange(benchmark::State& state) {
     for (int i = 0; i < 60; ++i)
         report();
 
+    // The handler's own share of the allocations: the run itself, before any repaint.
+    long long inHandler = 0;
+    Form1->TrackBar1->SetOnChange(
+        [handler = Form1->TrackBar1->OnChange(), &inHandler](TObject* sender) {
+            const long long at = allocations.load();
+            handler(sender);
+            inHandler += allocations.load() - at;
+        });
     const long long before = allocations.load();
     long long steps = 0;
     for (auto _ : state) {
@@ -105,6 +113,8 @@ void BM_StepChange(benchmark::State& state) {
     }
     state.counters["allocations_per_step"] =
         static_cast<double>(allocations.load() - before) / static_cast<double>(steps);
+    state.counters["of_them_in_the_handler"] =
+        static_cast<double>(inHandler) / static_cast<double>(steps);
     Application = nullptr;
     Form1 = nullptr;
 }

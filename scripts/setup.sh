@@ -13,6 +13,8 @@ packages=(
     libjpeg-turbo-progs xvfb openbox xdotool xclip x11-utils x11-apps imagemagick
     # fuzzing the byte readers
     clang libclang-rt-14-dev
+    # desktop integration: validators and the .deb package
+    desktop-file-utils appstream dpkg-dev file
 )
 
 missing=()

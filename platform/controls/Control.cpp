@@ -263,6 +263,15 @@ void TWinControl::PaintControls(QPainter& canvas, const QRect& area) {
     }
 }
 
+bool TWinControl::ControlsCover(const QRect& area) const {
+    for (TControl* c : controls_) {
+        auto* g = dynamic_cast<TGraphicControl*>(c);
+        if (g && g->Visible() && g->PaintsOpaque() && g->BoundsRect().contains(area))
+            return true;
+    }
+    return false;
+}
+
 void TWinControl::BoundsChanged(const QRect&) {
     if (widget_)
         widget_->setGeometry(BoundsRect());

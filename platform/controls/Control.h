@@ -86,6 +86,8 @@ public:
     using TControl::TControl;
     ~TGraphicControl() override;
     virtual void Paint(QPainter& canvas) = 0;
+    // Whether painting covers the whole of the control's rectangle.
+    virtual bool PaintsOpaque() const { return false; }
 
     // The control's accessible object, made at the first request and kept while the control
     // lives.
@@ -130,6 +132,8 @@ public:
     const std::vector<TControl*>& Controls() const { return controls_; }
     // Paints the graphic controls it holds that meet `area`, in order.
     void PaintControls(QPainter& canvas, const QRect& area);
+    // Whether a graphic control it holds paints every pixel of `area`.
+    bool ControlsCover(const QRect& area) const;
     // The windowed controls it holds, in Tab order.
     std::vector<TWinControl*> TabList() const;
 

@@ -143,7 +143,9 @@ void TForm::ScaleForScreen() {
 }
 
 void TForm::PaintWindow(QPainter& canvas, const QRect& area) {
-    canvas.fillRect(area, platform::ToQColor(color_));
+    // The window's colour shows only where no picture covers the area.
+    if (!ControlsCover(area))
+        canvas.fillRect(area, platform::ToQColor(color_));
     PaintControls(canvas, area);
     // For start-up benchmarks: CIPHERDISK_QUIT_AFTER_FIRST_PAINT=1 ends the program once its
     // main window has been painted whole for the first time.

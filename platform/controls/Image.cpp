@@ -41,6 +41,12 @@ void TImage::AdjustSize(int& width, int& height) const {
     }
 }
 
+bool TImage::PaintsOpaque() const {
+    const TGraphic* g = picture_.Graphic();
+    return g && !paintFailed_ && g->DrawsOpaque() && g->Width() == Width() &&
+           g->Height() == Height();
+}
+
 void TImage::Paint(QPainter& canvas) {
     // A picture that failed to draw is reported once, not at every later paint.
     if (paintFailed_)

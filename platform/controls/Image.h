@@ -22,6 +22,7 @@ public:
     void SetTransparent(bool on);
 
     void Paint(QPainter& canvas) override;
+    bool PaintsOpaque() const override;
 
     const platform::ClassInfo& ClassType() const override;
     static const platform::ClassInfo& StaticClass();

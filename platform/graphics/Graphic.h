@@ -26,6 +26,8 @@ public:
     // but draws opaque all the same.
     bool Transparent() const { return transparent_; }
     virtual void SetTransparent(bool on) { transparent_ = on; }
+    // Whether a drawing covers every pixel of the picture's rectangle.
+    virtual bool DrawsOpaque() const { return !transparent_; }
 
     // Draws the picture with its top-left corner at (x, y), one picture pixel to one pixel of the
     // painter's coordinates, never smoothed. The first call may decode or build a mask.

@@ -16,6 +16,8 @@ public:
     int Width() const override { return width_; }
     int Height() const override { return height_; }
     void Draw(QPainter& canvas, int x, int y) override;
+    // Opaque once decoded; a picture that could not be decoded draws nothing.
+    bool DrawsOpaque() const override { return IsDecoded(); }
 
     bool IsDecoded() const { return !image_.isNull(); }
     // Decodes now if not yet done (raises "JPEG error #%d" on bad data). The decode is tried once:

@@ -53,7 +53,7 @@ depends=$(field Depends)
 dpkg -x "$deb" "$out/root"
 program=$out/root/usr/bin/cipherdisk
 needed=$(objdump -p "$program" | awk '$1 == "NEEDED" { print $2 }')
-[[ -n $needed ]] || fail "the program needs no shared libraries?"
+[[ -n $needed ]] || fail "objdump finds no shared libraries in the program"
 for soname in $needed; do
     path=$(ldd "$program" | awk -v so="$soname" '$1 == so { print $3 }')
     [[ -n $path ]] || fail "$soname is not found on this system"
