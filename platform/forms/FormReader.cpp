@@ -91,11 +91,19 @@ private:
                                  " does not exist in " + std::string(info.name));
             }
             bool applied = false;
+            // A picture's stored bytes are read once, into the picture's own decoded copy: map
+            // them in one go before, and let the system drop them after, so that the stored and
+            // the decoded copy of the pictures are never all in memory at once.
+            const bool binary = p.value.kind == ValueKind::Binary;
+            if (binary)
+                PrefetchResourcePages(p.value.binary);
             try {
                 applied = property->apply(component, p.value, *this);
             } catch (const Exception& e) {
                 throw EReadError("Error reading " + where, std::make_shared<Exception>(e));
             }
+            if (binary)
+                ReleaseResourcePages(p.value.binary);
             if (!applied) {
                 const std::string given =
                     p.value.kind == ValueKind::Identifier
@@ -121,8 +129,6 @@ void ReadFormLayout(TForm& form, const ClassInfo& formClass, const PublishedTabl
         throw EResNotFound(FormatMessage("Resource %s not found", resource));
     const LayoutObject root = ParseLayoutStream(*bytes);
     Reader(form, formClass, published).read(root);
-    // Every picture now holds its own decoded copy: the stored bytes are not needed again.
-    ReleaseResourcePages(*bytes);
 }
 
 }  // namespace platform
