@@ -24,6 +24,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CIPHERDISK_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt loads its platform plugins (X11, Wayland) at run time, so the library scan cannot see them;
+# Qt's own packages only recommend them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 # The packages that hold the desktop's menu and icon caches refresh them through their own dpkg
 # triggers on the folders the files land in: the package needs no scripts of its own.
 include(CPack)

@@ -7,6 +7,8 @@ packages=(
     # build
     cmake g++ make pkg-config
     qt6-base-dev libjpeg62-turbo-dev libgtest-dev libbenchmark-dev
+    # Qt's platform plugins (X11, offscreen): Qt's packages only recommend them
+    qt6-qpa-plugins
     # the window font's stand-in
     fonts-dejavu-core
     # tests: djpeg as an independent decoder, a real X server with a window manager

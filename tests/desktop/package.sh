@@ -67,6 +67,10 @@ for soname in $needed; do
     echo "ok: $soname comes from $package, which Depends names"
 done
 
+# Qt's platform plugins, which the program loads at run time, are a dependency of their own.
+tr ',' '\n' <<<"$depends" | awk '$1 == "qt6-qpa-plugins" { found = 1 } END { exit !found }' ||
+    fail "Depends ($depends) lacks qt6-qpa-plugins, which holds Qt's platform plugins"
+
 # The package's dependencies resolve on this system (a simulation: nothing is installed).
 apt-get install --simulate --no-install-recommends "$deb" >"$out/apt.log" 2>&1 ||
     { cat "$out/apt.log"; fail "apt cannot install the package here"; }
