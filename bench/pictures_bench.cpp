@@ -124,66 +124,39 @@ void Load(benchmark::State& state) {
     }
 }
 
-void ScanFirst(benchmark::State& state) {
+// The first drawing of a picture freshly read: the scan decodes, a disk builds its mask.
+template <class Graphic>
+void FirstDrawing(benchmark::State& state, const ByteVector& file, QPoint at) {
     if (!Available(state))
         return;
     QImage canvas = Canvas();
     QPainter painter(&canvas);
     for (auto _ : state) {
         state.PauseTiming();
-        auto scan = std::make_unique<TJPEGImage>();
-        scan->LoadFromBytes(Pictures().scanFile);
-        scan->SetTransparent(true);
+        auto picture = std::make_unique<Graphic>();
+        picture->LoadFromBytes(file);
+        picture->SetTransparent(true);
         state.ResumeTiming();
-        scan->Draw(painter, 23, 23);
+        picture->Draw(painter, at.x(), at.y());
         state.PauseTiming();
-        scan.reset();
+        picture.reset();
         state.ResumeTiming();
     }
 }
 
-void ScanAgain(benchmark::State& state) {
+// Every later drawing, which only copies pixels.
+template <class Graphic>
+void LaterDrawing(benchmark::State& state, const ByteVector& file, QPoint at) {
     if (!Available(state))
         return;
     QImage canvas = Canvas();
     QPainter painter(&canvas);
-    TJPEGImage scan;
-    scan.LoadFromBytes(Pictures().scanFile);
-    scan.SetTransparent(true);
-    scan.Draw(painter, 23, 23);
+    Graphic picture;
+    picture.LoadFromBytes(file);
+    picture.SetTransparent(true);
+    picture.Draw(painter, at.x(), at.y());
     for (auto _ : state)
-        scan.Draw(painter, 23, 23);
-}
-
-void DiskFirst(benchmark::State& state) {
-    if (!Available(state))
-        return;
-    QImage canvas = Canvas();
-    QPainter painter(&canvas);
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto disk = std::make_unique<TBitmap>();
-        disk->LoadFromBytes(Pictures().disk1File);
-        disk->SetTransparent(true);
-        state.ResumeTiming();
-        disk->Draw(painter, 97, 76);
-        state.PauseTiming();
-        disk.reset();
-        state.ResumeTiming();
-    }
-}
-
-void DiskAgain(benchmark::State& state) {
-    if (!Available(state))
-        return;
-    QImage canvas = Canvas();
-    QPainter painter(&canvas);
-    TBitmap disk;
-    disk.LoadFromBytes(Pictures().disk1File);
-    disk.SetTransparent(true);
-    disk.Draw(painter, 97, 76);
-    for (auto _ : state)
-        disk.Draw(painter, 97, 76);
+        picture.Draw(painter, at.x(), at.y());
 }
 
 // Prints the usual table, then each measurement as a multiple of its floor.
@@ -226,12 +199,19 @@ int main(int argc, char** argv) {
     const auto us = benchmark::kMicrosecond;
     benchmark::RegisterBenchmark("load", Load)->Unit(us);
     benchmark::RegisterBenchmark("load floor", Memcpy, recordBytes)->Unit(us);
-    benchmark::RegisterBenchmark("scan first", ScanFirst)->Unit(us);
-    benchmark::RegisterBenchmark("scan again", ScanAgain)->Unit(us);
+    const QPoint scanAt(23, 23), diskAt(97, 76);
+    benchmark::RegisterBenchmark("scan first", FirstDrawing<TJPEGImage>, Pictures().scanFile,
+                                 scanAt)
+        ->Unit(us);
+    benchmark::RegisterBenchmark("scan again", LaterDrawing<TJPEGImage>, Pictures().scanFile,
+                                 scanAt)
+        ->Unit(us);
     benchmark::RegisterBenchmark("scan first floor", Memcpy, scanPixels)->Unit(us);
     benchmark::RegisterBenchmark("scan again floor", Memcpy, scanPixels)->Unit(us);
-    benchmark::RegisterBenchmark("disk first", DiskFirst)->Unit(us);
-    benchmark::RegisterBenchmark("disk again", DiskAgain)->Unit(us);
+    benchmark::RegisterBenchmark("disk first", FirstDrawing<TBitmap>, Pictures().disk1File, diskAt)
+        ->Unit(us);
+    benchmark::RegisterBenchmark("disk again", LaterDrawing<TBitmap>, Pictures().disk1File, diskAt)
+        ->Unit(us);
     benchmark::RegisterBenchmark("disk first floor", Memcpy, diskPixels)->Unit(us);
     benchmark::RegisterBenchmark("disk again floor", Memcpy, diskPixels)->Unit(us);
     RatioReporter reporter;

@@ -5,18 +5,21 @@
 #include <iterator>
 #include <limits>
 
+#include "platform/forms/stream/LayoutStream.h"
+
 namespace {
 
-// Value tags of the binary stream.
-enum : std::uint8_t {
-    kInteger = 1,
-    kString = 2,
-    kFalse = 3,
-    kTrue = 4,
-    kIdentifier = 5,
-    kBinary = 6,
-    kSet = 7,
-};
+// The value tags, as the form reader's parser reads them.
+constexpr auto tag(platform::ValueKind kind) {
+    return static_cast<std::uint8_t>(kind);
+}
+constexpr std::uint8_t kInteger = tag(platform::ValueKind::Integer);
+constexpr std::uint8_t kString = tag(platform::ValueKind::String);
+constexpr std::uint8_t kFalse = tag(platform::ValueKind::False);
+constexpr std::uint8_t kTrue = tag(platform::ValueKind::True);
+constexpr std::uint8_t kIdentifier = tag(platform::ValueKind::Identifier);
+constexpr std::uint8_t kBinary = tag(platform::ValueKind::Binary);
+constexpr std::uint8_t kSet = tag(platform::ValueKind::Set);
 
 class Compiler {
 public:
@@ -24,7 +27,7 @@ public:
         : text_(text), picturesDir_(std::move(picturesDir)) {}
 
     std::vector<std::uint8_t> run() {
-        out_ = {'C', 'D', 'L', '1'};
+        out_.assign(platform::kLayoutSignature.begin(), platform::kLayoutSignature.end());
         skipSpace();
         if (word() != "object")
             fail("the layout must start with 'object'");
