@@ -24,8 +24,9 @@ TEdit::TEdit(TComponent* owner) : TWinControl(owner) {
     edit_->setPalette(palette);
     SetHandle(edit_);
     SetBounds(0, 0, 121, 21);
-    // A copy of the text in UTF-8, kept current with what the user types, so that rewriting the
-    // text the box already shows costs no conversion.
+    // A copy of the text in UTF-8, kept current with every change of the box's text (typing, but
+    // also what assistive technology writes), so that rewriting the text the box already shows
+    // costs no conversion.
     QObject::connect(edit_, &QLineEdit::textChanged, edit_, [this](const QString& text) {
         platform::Guarded([&] { text_ = text.toStdString(); });
     });

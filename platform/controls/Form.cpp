@@ -139,7 +139,6 @@ void TForm::ScaleForScreen() {
     SetBounds(Left(), Top(), platform::MulDiv(ClientWidth(), m, d),
               platform::MulDiv(ClientHeight(), m, d));
     designTextHeight_ = textHeight;
-    ApplyFont();
 }
 
 void TForm::PaintWindow(QPainter& canvas, const QRect& area) {

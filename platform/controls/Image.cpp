@@ -7,7 +7,6 @@ TImage::TImage(TComponent* owner) : TGraphicControl(owner) {
 
 void TImage::ReadPictureData(platform::Bytes record) {
     picture_.ReadData(record);
-    paintFailed_ = false;
     PictureChanged();
 }
 
@@ -43,23 +42,12 @@ void TImage::AdjustSize(int& width, int& height) const {
 
 bool TImage::PaintsOpaque() const {
     const TGraphic* g = picture_.Graphic();
-    return g && !paintFailed_ && g->DrawsOpaque() && g->Width() == Width() &&
-           g->Height() == Height();
+    return g && g->DrawsOpaque() && g->Width() == Width() && g->Height() == Height();
 }
 
 void TImage::Paint(QPainter& canvas) {
-    // A picture that failed to draw is reported once, not at every later paint.
-    if (paintFailed_)
-        return;
-    TGraphic* g = picture_.Graphic();
-    if (!g)
-        return;
-    try {
+    if (TGraphic* g = picture_.Graphic())
         g->Draw(canvas, Left(), Top());
-    } catch (...) {
-        paintFailed_ = true;
-        throw;
-    }
 }
 
 const platform::ClassInfo& TImage::StaticClass() {

@@ -36,5 +36,4 @@ private:
     TPicture picture_;
     bool autoSize_ = false;
     bool transparent_ = false;
-    bool paintFailed_ = false;
 };

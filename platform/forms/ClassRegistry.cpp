@@ -10,15 +10,20 @@
 namespace platform {
 namespace {
 
-std::map<std::string, RegisteredClass, std::less<>>& registry() {
-    static std::map<std::string, RegisteredClass, std::less<>> classes = [] {
-        std::map<std::string, RegisteredClass, std::less<>> standard;
-        const auto add = [&standard](const ClassInfo& info, ComponentFactory create) {
-            standard[std::string(info.name)] = {&info, std::move(create)};
-        };
-        add(TImage::StaticClass(), [](TComponent* owner) { return new TImage(owner); });
-        add(TTrackBar::StaticClass(), [](TComponent* owner) { return new TTrackBar(owner); });
-        add(TEdit::StaticClass(), [](TComponent* owner) { return new TEdit(owner); });
+using Registry = std::map<std::string, RegisteredClass, std::less<>>;
+
+template <class C>
+void Add(Registry& registry) {
+    registry[std::string(C::StaticClass().name)] = {&C::StaticClass(),
+                                                    [](TComponent* owner) { return new C(owner); }};
+}
+
+Registry& registry() {
+    static Registry classes = [] {
+        Registry standard;
+        Add<TImage>(standard);
+        Add<TTrackBar>(standard);
+        Add<TEdit>(standard);
         return standard;
     }();
     return classes;

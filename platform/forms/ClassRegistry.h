@@ -19,9 +19,4 @@ struct RegisteredClass {
 void RegisterClass(const ClassInfo& info, ComponentFactory create);
 const RegisteredClass* FindClass(std::string_view name);
 
-template <class C>
-void RegisterClass() {
-    RegisterClass(C::StaticClass(), [](TComponent* owner) { return new C(owner); });
-}
-
 }  // namespace platform

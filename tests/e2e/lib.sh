@@ -5,29 +5,25 @@ fail() {
     exit 1
 }
 
-# wait_window PID: prints the program's visible top-level window once it is mapped.
-wait_window() {
-    local id=""
+# wait_search WHAT XDOTOOL-SEARCH-ARGS...: prints the first visible window that the search finds,
+# waiting up to 10 s for it to be mapped; WHAT names it in the failure.
+wait_search() {
+    local what=$1 id=""
+    shift
     for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -1 || true)
+        id=$(xdotool search --onlyvisible "$@" 2>/dev/null | head -1 || true)
         [[ -n $id ]] && break
         sleep 0.1
     done
-    [[ -n $id ]] || fail "no window of process $1 appeared"
+    [[ -n $id ]] || fail "no $what appeared"
     echo "$id"
 }
 
-# wait_name NAME: prints the visible window with that exact name once it is mapped.
-wait_name() {
-    local id=""
-    for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)
-        [[ -n $id ]] && break
-        sleep 0.1
-    done
-    [[ -n $id ]] || fail "no window named '$1' appeared"
-    echo "$id"
-}
+# wait_window PID: the program's visible top-level window.
+wait_window() { wait_search "window of process $1" --pid "$1"; }
+
+# wait_name NAME: the visible window with exactly that name.
+wait_name() { wait_search "window named '$1'" --name "^$1\$"; }
 
 # shot WINDOW FILE: the window's contents as a PNG.
 shot() {
