@@ -3,7 +3,7 @@
 #include "platform/application/EntryPoint.h"
 #include "unit1/Unit1.h"
 
-int ProgramMain(platform::InstanceHandle, platform::InstanceHandle, const char*, int) {
+int ProgramMain(platform::InstanceHandle, platform::InstanceHandle, const wchar_t*, int) {
     try {
         Application->Initialize();
         Application->SetMainFormOnTaskBar(true);

@@ -13,6 +13,7 @@
 
 #include <QImage>
 #include <QPainter>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +25,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "platform/qt/QtCanvas.h"
 
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/JpegImage.h"
@@ -129,15 +131,16 @@ template <class Graphic>
 void FirstDrawing(benchmark::State& state, const ByteVector& file, QPoint at) {
     if (!Available(state))
         return;
-    QImage canvas = Canvas();
-    QPainter painter(&canvas);
+    QImage image = Canvas();
+    QPainter painter(&image);
+    platform::qt::QtCanvas canvas(painter);
     for (auto _ : state) {
         state.PauseTiming();
         auto picture = std::make_unique<Graphic>();
         picture->LoadFromBytes(file);
         picture->SetTransparent(true);
         state.ResumeTiming();
-        picture->Draw(painter, at.x(), at.y());
+        picture->Draw(canvas, at.x(), at.y());
         state.PauseTiming();
         picture.reset();
         state.ResumeTiming();
@@ -149,14 +152,15 @@ template <class Graphic>
 void LaterDrawing(benchmark::State& state, const ByteVector& file, QPoint at) {
     if (!Available(state))
         return;
-    QImage canvas = Canvas();
-    QPainter painter(&canvas);
+    QImage image = Canvas();
+    QPainter painter(&image);
+    platform::qt::QtCanvas canvas(painter);
     Graphic picture;
     picture.LoadFromBytes(file);
     picture.SetTransparent(true);
-    picture.Draw(painter, at.x(), at.y());
+    picture.Draw(canvas, at.x(), at.y());
     for (auto _ : state)
-        picture.Draw(painter, at.x(), at.y());
+        picture.Draw(canvas, at.x(), at.y());
 }
 
 // Prints the usual table, then each measurement as a multiple of its floor.

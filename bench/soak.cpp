@@ -10,7 +10,9 @@
 #include <string>
 
 #include "platform/application/Application.h"
-#include "platform/application/QtApplication.h"
+#include "platform/qt/QtApplication.h"
+#include "platform/qt/QtBackend.h"
+#include "tests/support/Widgets.h"
 #include "unit1/Unit1.h"
 
 namespace {
@@ -40,14 +42,15 @@ int VisibleStep() {
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    platform::QtApplication qt(argc, argv);
+    platform::qt::QtApplication qt(argc, argv);
+    platform::qt::QtBackend backend;
     const long reports = argc > 1 ? std::atol(argv[1]) : 100000;
 
     TApplication app;
     Application = &app;
     app.CreateForm(Form1);
     Form1->Show();
-    auto* slider = static_cast<QSlider*>(Form1->TrackBar1->Handle());
+    auto* slider = Widget<QSlider>(Form1->TrackBar1);
     long done = 0;
     long afterFirstTurn = 0;
     int runs = 0;

@@ -17,8 +17,10 @@
 
 #include "LayoutText.h"
 #include "platform/application/Application.h"
-#include "platform/application/QtApplication.h"
 #include "platform/core/Resources.h"
+#include "platform/qt/QtApplication.h"
+#include "platform/qt/QtBackend.h"
+#include "tests/support/Widgets.h"
 #include "unit1/Unit1.h"
 
 namespace {
@@ -81,7 +83,7 @@ void BM_StepChange(benchmark::State& state) {
     app.CreateForm(Form1);
     Form1->Show();
     QCoreApplication::processEvents();
-    auto* slider = static_cast<QSlider*>(Form1->TrackBar1->Handle());
+    auto* slider = Widget<QSlider>(Form1->TrackBar1);
     const auto report = [&] {
         // Up to the end, then down again: every report moves the position and changes the step.
         static int direction = 1;
@@ -157,7 +159,8 @@ BENCHMARK(BM_StepChangeFloor)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    platform::QtApplication qt(argc, argv);
+    platform::qt::QtApplication qt(argc, argv);
+    platform::qt::QtBackend backend;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

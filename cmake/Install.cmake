@@ -19,7 +19,7 @@ if(NOT CIPHERDISK_WM_CLASS MATCHES "^[A-Za-z][A-Za-z0-9._-]*$")
     message(FATAL_ERROR
         "desktop/${CIPHERDISK_APP_ID}.desktop needs one StartupWMClass line with a class name")
 endif()
-target_compile_definitions(platform_main PRIVATE
+target_compile_definitions(platform_qt_main PRIVATE
     CIPHERDISK_APP_ID="${CIPHERDISK_APP_ID}"
     CIPHERDISK_WM_CLASS="${CIPHERDISK_WM_CLASS}")
 

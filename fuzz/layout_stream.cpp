@@ -1,30 +1,25 @@
-// The layout-stream parser over arbitrary bytes, and every picture record it finds decoded the way
-// the picture classes take it. Only the readers' own exceptions may come out.
+// The layout-stream parser over arbitrary bytes, and every picture record it finds read and drawn
+// the way the picture controls take it. Only the library's own exceptions may come out.
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/codecs/PictureRecord.h"
-#include "platform/core/Exceptions.h"
+#include "DrawPicture.h"
 #include "platform/forms/stream/LayoutStream.h"
 
 namespace {
-void DecodeRecords(const platform::LayoutObject& object) {
+void DrawRecords(const platform::LayoutObject& object) {
     for (const auto& property : object.properties) {
-        if (property.value.kind != platform::ValueKind::Binary)
-            continue;
-        try {
-            platform::codecs::DecodePictureRecord(property.value.binary);
-        } catch (const Exception&) {
-        }
+        if (property.value.kind == platform::ValueKind::Binary)
+            ReadAndDrawPicture(property.value.binary);
     }
     for (const auto& child : object.children)
-        DecodeRecords(child);
+        DrawRecords(child);
 }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     try {
-        DecodeRecords(platform::ParseLayoutStream({data, size}));
+        DrawRecords(platform::ParseLayoutStream({data, size}));
     } catch (const EReadError&) {
     }
     return 0;

@@ -1,43 +1,37 @@
 #include "platform/application/Application.h"
 
-#include <QApplication>
-#include <QImage>
-#include <QPointer>
-#include <QTimer>
-#include <QWidget>
 #include <cinttypes>
 #include <cstdio>
 
-#include "platform/application/Guard.h"
 #include "platform/application/MessageBox.h"
 #include "platform/application/Title.h"
+#include "platform/backend/Backend.h"
 #include "platform/core/Resources.h"
-#include "platform/core/ThrowSite.h"
 
 TApplication* Application = nullptr;
 
+namespace {
+platform::backend::Backend& Native() {
+    return platform::backend::CurrentBackend();
+}
+}  // namespace
+
 TApplication::TApplication(TComponent* owner) : TComponent(owner) {
-    title_ =
-        platform::TitleFromExecutablePath(QCoreApplication::applicationFilePath().toStdString());
+    title_ = platform::TitleFromFileName(
+        Native().ExecutableFileName(), [](const std::string& s) { return Native().LowerCase(s); });
+    previousReporter_ = platform::SetFailureReporter(this);
 }
 
 TApplication::~TApplication() {
     DestroyComponents();
+    platform::SetFailureReporter(previousReporter_);
     if (Application == this)
         Application = nullptr;
 }
 
 void TApplication::LoadIcon(const char* resourceName) {
-    const auto bytes = platform::FindResource(resourceName);
-    if (!bytes)
-        return;
-    QImage image;
-    if (!image.loadFromData(bytes->data(), static_cast<int>(bytes->size())))
-        return;
-    icon_ = QIcon(QPixmap::fromImage(image));
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        QGuiApplication::setWindowIcon(icon_);
-    }
+    if (const auto bytes = platform::FindResource(resourceName))
+        Native().SetApplicationIcon(*bytes);
 }
 
 void TApplication::Initialize() {}
@@ -47,8 +41,7 @@ void TApplication::AddForm(TComponent* form) {
         return;
     if (auto* f = dynamic_cast<TForm*>(form)) {
         mainForm_ = f;
-        // The main window's platform window exists from now on.
-        f->Handle()->winId();
+        f->Window().CreateWindowNow();
     }
 }
 
@@ -60,11 +53,10 @@ void TApplication::Run() {
     } else if (showCommand_ == SW_SHOWMINNOACTIVE) {
         mainForm_->SetWindowState(TWindowState::wsMinimized);
     }
-    if (showMainForm_)
-        mainForm_->Show();
+    mainForm_->Show();
     while (!terminated_) {
         try {
-            QCoreApplication::exec();
+            Native().RunMessageLoop();
             terminated_ = true;
         } catch (...) {
             HandleException(this);
@@ -73,38 +65,38 @@ void TApplication::Run() {
 }
 
 void TApplication::Terminate() {
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    Native().QuitMessageLoop();
 }
 
-void TApplication::HandleException(TObject* Sender) {
-    // What the fallback box needs must be read while the failure is still the one in hand.
-    const std::string className = platform::CurrentExceptionClassName();
-    const platform::ThrowSite site = platform::LastThrowSite();
-    const std::exception_ptr failure = std::current_exception();
-    if (!failure)
+void TApplication::HandleException(TObject*) {
+    HandleException(platform::CaptureCurrentFailure());
+}
+
+void TApplication::HandleException(const platform::CaughtFailure& caught) {
+    if (!caught.failure)
         return;
-
-    if (QWidget* grabber = QWidget::mouseGrabber())
-        grabber->releaseMouse();
-
+    Native().CancelMouseCapture();
     try {
-        std::rethrow_exception(failure);
+        std::rethrow_exception(caught.failure);
     } catch (const EAbort&) {
         return;
     } catch (const Exception& e) {
-        if (onException_) {
-            onException_(Sender, e);
-        } else {
-            ShowException(e);
-        }
+        ShowException(e);
     } catch (...) {
         char address[32];
-        std::snprintf(address, sizeof address, "%016" PRIXPTR, site.offset);
-        const std::string text =
-            "Exception " + className + " in module " + site.module + " at " + address + ".\r\n\r\n";
+        std::snprintf(address, sizeof address, "%016" PRIXPTR, caught.site.offset);
+        const std::string text = "Exception " + caught.className + " in module " +
+                                 caught.site.module + " at " + address + ".\r\n\r\n";
         platform::ShowMessageBox({text, "Application Error", MB_OK | MB_ICONERROR | MB_TASKMODAL});
     }
+}
+
+void TApplication::Report(const platform::CaughtFailure& failure) {
+    HandleException(failure);
+}
+
+void TApplication::ReportLater(platform::CaughtFailure failure) {
+    Native().Defer([this, failure = std::move(failure)] { HandleException(failure); });
 }
 
 void TApplication::ShowException(const Exception& E) {
@@ -124,29 +116,3 @@ void TApplication::ShowException(const Exception& E) {
 int TApplication::MessageBox(const std::string& text, const std::string& caption, int flags) {
     return platform::ShowMessageBox({text, caption, flags});
 }
-
-namespace platform {
-
-void ReportCurrentException() noexcept {
-    try {
-        if (Application)
-            Application->HandleException(nullptr);
-    } catch (...) {
-    }
-}
-
-void DeferCurrentException() noexcept {
-    try {
-        const std::exception_ptr failure = std::current_exception();
-        QTimer::singleShot(0, QCoreApplication::instance(), [failure] {
-            try {
-                std::rethrow_exception(failure);
-            } catch (...) {
-                ReportCurrentException();
-            }
-        });
-    } catch (...) {
-    }
-}
-
-}  // namespace platform

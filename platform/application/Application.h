@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QIcon>
 #include <functional>
 #include <new>
 #include <string>
@@ -8,17 +7,19 @@
 #include "platform/controls/Component.h"
 #include "platform/controls/Form.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Guard.h"
 
 // The launcher's show commands that change how the main window opens.
 inline constexpr int SW_SHOWMAXIMIZED = 3;
 inline constexpr int SW_SHOWMINNOACTIVE = 7;
 inline constexpr int SW_SHOWDEFAULT = 10;
 
-using TExceptionEvent = std::function<void(TObject* Sender, const Exception& E)>;
-
 // The application object: owns the windows, runs the message loop, and reports every failure
-// that reaches it in an error box captioned with the application's title.
-class TApplication : public TComponent {
+// that reaches it in an error box captioned with the application's title. It is the reporter of
+// failures that escape a call from the native side (platform/core/Guard.h) while it lives.
+class TApplication : public TComponent,
+                     public platform::FormHost,
+                     public platform::FailureReporter {
 public:
     explicit TApplication(TComponent* owner = nullptr);
     ~TApplication() override;
@@ -26,19 +27,13 @@ public:
     // Derived from the executable's file name at start-up.
     const std::string& Title() const { return title_; }
     void SetTitle(const std::string& title) { title_ = title; }
-    // The icon every window of the program shows (the resource MAINICON).
-    const QIcon& Icon() const { return icon_; }
+    // The icon every window of the program shows, from the named icon resource.
     void LoadIcon(const char* resourceName);
 
     TForm* MainForm() const { return mainForm_; }
     bool MainFormOnTaskBar() const { return mainFormOnTaskBar_; }
     void SetMainFormOnTaskBar(bool on) { mainFormOnTaskBar_ = on; }
-    bool ShowMainForm() const { return showMainForm_; }
-    void SetShowMainForm(bool on) { showMainForm_ = on; }
-    const TExceptionEvent& OnException() const { return onException_; }
-    void SetOnException(TExceptionEvent handler) { onException_ = std::move(handler); }
     // The launcher's show command, taken at start-up.
-    int ShowCommand() const { return showCommand_; }
     void SetShowCommand(int command) { showCommand_ = command; }
 
     // Runs the start-up hooks. There are none that the program depends on.
@@ -55,28 +50,32 @@ public:
     // message loop until Terminate. Returns at once without a main window.
     void Run();
     // Ends the message loop: posts the quit request, which the loop takes in turn.
-    void Terminate();
+    void Terminate() override;
     bool Terminated() const { return terminated_; }
 
     // Reports the exception now being handled (call from inside a catch block): nothing for an
     // EAbort, the error box for an Exception, the fallback box for anything else.
     void HandleException(TObject* Sender);
+    // The same for a failure caught earlier.
+    void HandleException(const platform::CaughtFailure& failure);
     // The error box for E: the innermost non-empty message, a full stop by the rule, captioned
     // with the title.
     void ShowException(const Exception& E);
     int MessageBox(const std::string& text, const std::string& caption, int flags);
 
+    bool IsMainForm(const TForm& form) const override { return mainForm_ == &form; }
+    void Report(const platform::CaughtFailure& failure) override;
+    void ReportLater(platform::CaughtFailure failure) override;
+
 private:
     void AddForm(TComponent* form);
 
     std::string title_;
-    QIcon icon_;
     TForm* mainForm_ = nullptr;
     bool mainFormOnTaskBar_ = false;
-    bool showMainForm_ = true;
-    TExceptionEvent onException_;
     int showCommand_ = SW_SHOWDEFAULT;
     bool terminated_ = false;
+    platform::FailureReporter* previousReporter_ = nullptr;
 };
 
 // The one application object; the platform's start-up creates it before the program's entry.

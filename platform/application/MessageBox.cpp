@@ -1,16 +1,32 @@
 #include "platform/application/MessageBox.h"
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QPointer>
 #include <cstdio>
+#include <string>
+
+#include "platform/backend/Backend.h"
 
 namespace platform {
 namespace {
+
 MessageBoxHook& hook() {
     static MessageBoxHook h;
     return h;
 }
+
+// The text as one or more plain lines: CR LF becomes a line break, and the trailing breaks of the
+// fallback box's format go.
+std::string ForTerminal(std::string text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        out += text[i];
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
+        out.pop_back();
+    return out;
+}
+
 }  // namespace
 
 MessageBoxHook SetMessageBoxHook(MessageBoxHook h) {
@@ -21,27 +37,9 @@ MessageBoxHook SetMessageBoxHook(MessageBoxHook h) {
 int ShowMessageBox(const MessageBoxRequest& request) {
     if (hook())
         return hook()(request);
-
-    QString text = QString::fromStdString(request.text);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    // Also on the standard error, for whoever started the program from a terminal.
-    std::fprintf(stderr, "%s: %s\n", request.caption.c_str(), qPrintable(text.trimmed()));
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(request.caption), text,
-                    QMessageBox::Ok);
-    if (!(request.flags & MB_ICONERROR))
-        box.setIcon(QMessageBox::NoIcon);
-    box.setTextFormat(Qt::PlainText);
-    // The text can be selected with the mouse, to pass an error on.
-    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
-    box.setWindowModality(Qt::ApplicationModal);
-
-    const QPointer<QWidget> focus = QApplication::focusWidget();
-    box.exec();
-    if (focus) {
-        focus->activateWindow();
-        focus->setFocus(Qt::OtherFocusReason);
-    }
-    return IDOK;
+    std::fprintf(stderr, "%s: %s\n", request.caption.c_str(), ForTerminal(request.text).c_str());
+    std::fflush(stderr);
+    return backend::CurrentBackend().ShowMessageBox(request);
 }
 
 }  // namespace platform

@@ -6,7 +6,6 @@
 #include <jerror.h>
 // clang-format on
 
-#include "platform/codecs/BmpReader.h"
 #include "platform/codecs/JpegReader.h"
 #include "platform/core/Exceptions.h"
 
@@ -36,24 +35,6 @@ void RaiseDamagedJpegRecord(RecordDamage damage) {
     // libjpeg's own numbers for the nearest failures: input ending early, and a length that does
     // not describe the data.
     RaiseJpegError(damage == RecordDamage::Truncated ? JERR_INPUT_EOF : JERR_BAD_LENGTH);
-}
-
-std::optional<DecodedImage> DecodePictureRecord(Bytes record) {
-    const PictureRecord parts = ParsePictureRecord(record);
-    if (parts.typeName == kBitmapTypeName) {
-        if (parts.damage != RecordDamage::None)
-            RaiseInvalidBitmap();
-        return DecodeBmp(parts.file);
-    }
-    if (parts.typeName == kJpegTypeName) {
-        if (parts.damage != RecordDamage::None)
-            RaiseDamagedJpegRecord(parts.damage);
-        ReadJpegHeader(parts.file);
-        return DecodeJpeg(parts.file);
-    }
-    if (parts.damage != RecordDamage::None)
-        throw EReadError("Picture record is damaged");
-    return std::nullopt;
 }
 
 }  // namespace platform::codecs

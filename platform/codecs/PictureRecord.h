@@ -1,9 +1,7 @@
 #pragma once
 
-#include <optional>
 #include <string_view>
 
-#include "platform/codecs/DecodedImage.h"
 #include "platform/core/ByteReader.h"
 
 namespace platform::codecs {
@@ -35,10 +33,5 @@ PictureRecord ParsePictureRecord(Bytes record);
 
 // The JPEG reader's error for a damaged record framing.
 [[noreturn]] void RaiseDamagedJpegRecord(RecordDamage damage);
-
-// A picture record decoded without Qt, the way the picture classes take it: "TBitmap" decodes the
-// bitmap, "TJPEGImage" reads the header and then decodes the pixels, and any other type name
-// gives nothing. Damage raises the named format's error, or EReadError for an unknown name.
-std::optional<DecodedImage> DecodePictureRecord(Bytes record);
 
 }  // namespace platform::codecs

@@ -1,11 +1,12 @@
 #include "platform/controls/Control.h"
 
-#include <QPainter>
-#include <QWidget>
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/controls/Accessible.h"
+#include "platform/core/Guard.h"
+
+using platform::Rect;
+using platform::backend::GraphicChange;
 
 namespace platform {
 int MulDiv(int n, int m, int d) {
@@ -50,13 +51,11 @@ void TControl::SetParent(TWinControl* parent) {
 
 void TControl::SetBounds(int left, int top, int width, int height) {
     AdjustSize(width, height);
-    if (left == left_ && top == top_ && width == width_ && height == height_)
+    const Rect wanted{left, top, std::max(0, width), std::max(0, height)};
+    if (wanted == bounds_)
         return;
-    const QRect old = BoundsRect();
-    left_ = left;
-    top_ = top;
-    width_ = std::max(0, width);
-    height_ = std::max(0, height);
+    const Rect old = bounds_;
+    bounds_ = wanted;
     BoundsChanged(old);
 }
 
@@ -69,36 +68,36 @@ void TControl::SetVisible(bool visible) {
 
 void TControl::Invalidate() {
     if (parent_ && visible_)
-        parent_->InvalidateRect(BoundsRect());
+        parent_->InvalidateRect(bounds_);
 }
 
 void TControl::SetAccessibleName(const std::string& name) {
     if (name == accessibleName_)
         return;
     accessibleName_ = name;
-    AccessibleTextChanged(QAccessible::Name);
+    AccessibleTextChanged(true);
 }
 
 void TControl::SetAccessibleDescription(const std::string& description) {
     if (description == accessibleDescription_)
         return;
     accessibleDescription_ = description;
-    AccessibleTextChanged(QAccessible::Description);
+    AccessibleTextChanged(false);
 }
 
 void TControl::ChangeScale(int m, int d) {
     using platform::MulDiv;
-    const int l = MulDiv(left_, m, d);
-    const int t = MulDiv(top_, m, d);
-    const int r = MulDiv(left_ + width_, m, d);
-    const int b = MulDiv(top_ + height_, m, d);
+    const int l = MulDiv(Left(), m, d);
+    const int t = MulDiv(Top(), m, d);
+    const int r = MulDiv(bounds_.right(), m, d);
+    const int b = MulDiv(bounds_.bottom(), m, d);
     SetBounds(l, t, r - l, b - t);
 }
 
 void TControl::AdjustSize(int&, int&) const {}
-void TControl::BoundsChanged(const QRect&) {}
+void TControl::BoundsChanged(const Rect&) {}
 void TControl::VisibleChanged() {}
-void TControl::AccessibleTextChanged(QAccessible::Text) {}
+void TControl::AccessibleTextChanged(bool) {}
 
 const platform::ClassInfo& TControl::StaticClass() {
     using namespace platform;
@@ -106,10 +105,10 @@ const platform::ClassInfo& TControl::StaticClass() {
         "TControl",
         &TComponent::StaticClass(),
         {
-            IntegerProperty("Left", &TControl::SetLeft),
-            IntegerProperty("Top", &TControl::SetTop),
-            IntegerProperty("Width", &TControl::SetWidth),
-            IntegerProperty("Height", &TControl::SetHeight),
+            IntegerProperty("Left", &TControl::SetLeft, kCoordinateRange),
+            IntegerProperty("Top", &TControl::SetTop, kCoordinateRange),
+            IntegerProperty("Width", &TControl::SetWidth, kSizeRange),
+            IntegerProperty("Height", &TControl::SetHeight, kSizeRange),
             BooleanProperty("Visible", &TControl::SetVisible),
             StringProperty("AccessibleName", &TControl::SetAccessibleName),
             StringProperty("AccessibleDescription", &TControl::SetAccessibleDescription),
@@ -123,33 +122,21 @@ const platform::ClassInfo& TControl::ClassType() const {
 // ---- TGraphicControl
 
 TGraphicControl::~TGraphicControl() {
-    if (accessibleId_)
-        QAccessible::deleteAccessibleInterface(accessibleId_);
+    if (Parent())
+        Parent()->Native().GraphicDestroyed(*this);
 }
 
-QAccessibleInterface* TGraphicControl::Accessible() {
-    if (!accessibleId_) {
-        accessibleId_ =
-            QAccessible::registerAccessibleInterface(platform::NewGraphicAccessible(*this));
-    }
-    return QAccessible::accessibleInterface(accessibleId_);
+void TGraphicControl::Tell(GraphicChange change) {
+    // Nothing has seen the control while its stored layout is applied.
+    if (!Loading() && Parent() && HasAccessibleText())
+        Parent()->Native().GraphicChanged(*this, change);
 }
 
-void TGraphicControl::NotifyAccessible(QAccessible::Event change) {
-    // Nothing has seen the control while its stored layout is applied, nor before it is on a
-    // window; and without a listener there is no one to tell.
-    if (Loading() || !Parent() || !HasAccessibleText() || !QAccessible::isActive())
-        return;
-    QAccessibleEvent event(Accessible(), change);
-    QAccessible::updateAccessibility(&event);
+void TGraphicControl::AccessibleTextChanged(bool name) {
+    Tell(name ? GraphicChange::NameChanged : GraphicChange::DescriptionChanged);
 }
 
-void TGraphicControl::AccessibleTextChanged(QAccessible::Text which) {
-    NotifyAccessible(which == QAccessible::Name ? QAccessible::NameChanged
-                                                : QAccessible::DescriptionChanged);
-}
-
-void TGraphicControl::BoundsChanged(const QRect& oldBounds) {
+void TGraphicControl::BoundsChanged(const Rect& oldBounds) {
     if (Parent() && Visible()) {
         Parent()->InvalidateRect(oldBounds);
         Parent()->InvalidateRect(BoundsRect());
@@ -159,7 +146,7 @@ void TGraphicControl::BoundsChanged(const QRect& oldBounds) {
 void TGraphicControl::VisibleChanged() {
     if (Parent())
         Parent()->InvalidateRect(BoundsRect());
-    NotifyAccessible(Visible() ? QAccessible::ObjectShow : QAccessible::ObjectHide);
+    Tell(Visible() ? GraphicChange::Shown : GraphicChange::Hidden);
 }
 
 const platform::ClassInfo& TGraphicControl::StaticClass() {
@@ -175,29 +162,26 @@ const platform::ClassInfo& TGraphicControl::ClassType() const {
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 
 TWinControl::~TWinControl() {
-    // The controls held here may outlive this one only as orphans.
+    // The controls held here may outlive this one only as orphans; their native windows leave
+    // this one's before it goes.
     for (TControl* c : std::vector<TControl*>(controls_))
         c->SetParent(nullptr);
-    delete widget_.data();
 }
 
-void TWinControl::SetHandle(QWidget* widget) {
-    widget_ = widget;
-    BoundsChanged(BoundsRect());
-    widget_->setFocusPolicy(tabStop_ ? Qt::StrongFocus : Qt::ClickFocus);
-    AccessibleTextChanged(QAccessible::Name);
-    AccessibleTextChanged(QAccessible::Description);
+void TWinControl::SetNative(std::unique_ptr<platform::backend::NativeControl> native) {
+    native_ = std::move(native);
+    native_->SetBounds(BoundsRect());
+    native_->SetTabStop(tabStop_);
 }
 
 void TWinControl::SetParent(TWinControl* parent) {
     TControl::SetParent(parent);
-    if (widget_) {
-        widget_->setParent(parent ? parent->Handle() : nullptr);
-        widget_->setGeometry(BoundsRect());
-        widget_->setVisible(Visible());
-    }
-    if (parent)
+    native_->SetParent(parent ? parent->native_.get() : nullptr);
+    if (parent) {
+        native_->SetBounds(BoundsRect());
+        native_->SetVisible(Visible());
         parent->UpdateTabOrder();
+    }
 }
 
 void TWinControl::SetTabOrder(int order) {
@@ -208,17 +192,7 @@ void TWinControl::SetTabOrder(int order) {
 
 void TWinControl::SetTabStop(bool on) {
     tabStop_ = on;
-    if (widget_)
-        widget_->setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
-}
-
-bool TWinControl::Focused() const {
-    return widget_ && widget_->hasFocus();
-}
-
-void TWinControl::SetFocus() {
-    if (widget_)
-        widget_->setFocus(Qt::OtherFocusReason);
+    native_->SetTabStop(on);
 }
 
 std::vector<TWinControl*> TWinControl::TabList() const {
@@ -229,41 +203,37 @@ std::vector<TWinControl*> TWinControl::TabList() const {
     }
     // Controls without a Tab order come last, in creation order.
     std::stable_sort(list.begin(), list.end(), [](TWinControl* a, TWinControl* b) {
-        const unsigned ka = static_cast<unsigned>(a->TabOrder());
-        const unsigned kb = static_cast<unsigned>(b->TabOrder());
-        return ka < kb;
+        return static_cast<unsigned>(a->TabOrder()) < static_cast<unsigned>(b->TabOrder());
     });
     return list;
 }
 
 void TWinControl::UpdateTabOrder() {
-    const auto list = TabList();
-    for (std::size_t i = 1; i < list.size(); ++i) {
-        if (list[i - 1]->Handle() && list[i]->Handle()) {
-            QWidget::setTabOrder(list[i - 1]->Handle(), list[i]->Handle());
-        }
-    }
+    std::vector<platform::backend::NativeControl*> order;
+    for (TWinControl* c : TabList())
+        order.push_back(c->native_.get());
+    native_->SetTabOrder(order);
 }
 
 void TWinControl::Invalidate() {
-    if (widget_)
-        widget_->update();
+    if (native_)
+        native_->Invalidate({0, 0, Width(), Height()});
 }
 
-void TWinControl::InvalidateRect(const QRect& rect) {
-    if (widget_)
-        widget_->update(rect);
+void TWinControl::InvalidateRect(const Rect& rect) {
+    if (native_)
+        native_->Invalidate(rect);
 }
 
-void TWinControl::PaintControls(QPainter& canvas, const QRect& area) {
+void TWinControl::PaintControls(platform::Canvas& canvas, const Rect& area) {
     for (TControl* c : controls_) {
         auto* g = dynamic_cast<TGraphicControl*>(c);
         if (g && g->Visible() && g->BoundsRect().intersects(area))
-            g->Paint(canvas);
+            platform::GuardedPaint([&] { g->Paint(canvas); });
     }
 }
 
-bool TWinControl::ControlsCover(const QRect& area) const {
+bool TWinControl::ControlsCover(const Rect& area) const {
     for (TControl* c : controls_) {
         auto* g = dynamic_cast<TGraphicControl*>(c);
         if (g && g->Visible() && g->PaintsOpaque() && g->BoundsRect().contains(area))
@@ -272,35 +242,34 @@ bool TWinControl::ControlsCover(const QRect& area) const {
     return false;
 }
 
-void TWinControl::BoundsChanged(const QRect&) {
-    if (widget_)
-        widget_->setGeometry(BoundsRect());
+void TWinControl::BoundsChanged(const Rect&) {
+    if (native_)
+        native_->SetBounds(BoundsRect());
 }
 
 void TWinControl::VisibleChanged() {
-    if (widget_)
-        widget_->setVisible(Visible());
+    if (native_)
+        native_->SetVisible(Visible());
 }
 
-// The widget carries the texts itself: Qt's accessible object for it reads them from there and
-// tells assistive technology when they change.
-void TWinControl::AccessibleTextChanged(QAccessible::Text which) {
-    if (!widget_)
+void TWinControl::AccessibleTextChanged(bool name) {
+    if (!native_)
         return;
-    if (which == QAccessible::Name)
-        widget_->setAccessibleName(QString::fromStdString(AccessibleName()));
+    if (name)
+        native_->SetAccessibleName(AccessibleName());
     else
-        widget_->setAccessibleDescription(QString::fromStdString(AccessibleDescription()));
+        native_->SetAccessibleDescription(AccessibleDescription());
 }
 
 const platform::ClassInfo& TWinControl::StaticClass() {
     using namespace platform;
-    static const ClassInfo info{"TWinControl",
-                                &TControl::StaticClass(),
-                                {
-                                    IntegerProperty("TabOrder", &TWinControl::SetTabOrder),
-                                    BooleanProperty("TabStop", &TWinControl::SetTabStop),
-                                }};
+    static const ClassInfo info{
+        "TWinControl",
+        &TControl::StaticClass(),
+        {
+            IntegerProperty("TabOrder", &TWinControl::SetTabOrder, IntegerRange{-1, 32767}),
+            BooleanProperty("TabStop", &TWinControl::SetTabStop),
+        }};
     return info;
 }
 const platform::ClassInfo& TWinControl::ClassType() const {

@@ -1,15 +1,14 @@
 #pragma once
 
-#include <QAccessible>
-#include <QPointer>
-#include <QRect>
-#include <QWidget>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/backend/NativeControls.h"
 #include "platform/controls/Component.h"
+#include "platform/core/Geometry.h"
+#include "platform/graphics/Canvas.h"
 
-class QPainter;
 class TWinControl;
 
 // Anything with a place on a window: left, top, width and height in the parent's client pixels.
@@ -21,17 +20,18 @@ public:
     TWinControl* Parent() const { return parent_; }
     virtual void SetParent(TWinControl* parent);
 
-    int Left() const { return left_; }
-    int Top() const { return top_; }
-    int Width() const { return width_; }
-    int Height() const { return height_; }
-    void SetLeft(int value) { SetBounds(value, top_, width_, height_); }
-    void SetTop(int value) { SetBounds(left_, value, width_, height_); }
-    void SetWidth(int value) { SetBounds(left_, top_, value, height_); }
-    void SetHeight(int value) { SetBounds(left_, top_, width_, value); }
-    // Moves and sizes the control; a control that sizes itself may keep its own size.
+    int Left() const { return bounds_.left; }
+    int Top() const { return bounds_.top; }
+    int Width() const { return bounds_.width; }
+    int Height() const { return bounds_.height; }
+    void SetLeft(int value) { SetBounds(value, Top(), Width(), Height()); }
+    void SetTop(int value) { SetBounds(Left(), value, Width(), Height()); }
+    void SetWidth(int value) { SetBounds(Left(), Top(), value, Height()); }
+    void SetHeight(int value) { SetBounds(Left(), Top(), Width(), value); }
+    // Moves and sizes the control; a control that sizes itself may keep its own size. A negative
+    // size counts as 0.
     void SetBounds(int left, int top, int width, int height);
-    QRect BoundsRect() const { return QRect(left_, top_, width_, height_); }
+    const platform::Rect& BoundsRect() const { return bounds_; }
 
     bool Visible() const { return visible_; }
     // Writing the value the control already has does nothing.
@@ -60,80 +60,67 @@ public:
 protected:
     // Lets a control size itself (a picture to its picture); the default keeps what was asked.
     virtual void AdjustSize(int& width, int& height) const;
-    virtual void BoundsChanged(const QRect& oldBounds);
+    virtual void BoundsChanged(const platform::Rect& oldBounds);
     virtual void VisibleChanged();
-    // `which` is QAccessible::Name or QAccessible::Description.
-    virtual void AccessibleTextChanged(QAccessible::Text which);
+    virtual void AccessibleTextChanged(bool name);
 
 private:
     TWinControl* parent_ = nullptr;
-    int left_ = 0;
-    int top_ = 0;
-    int width_ = 0;
-    int height_ = 0;
+    platform::Rect bounds_;
     bool visible_ = true;
     std::string accessibleName_;
     std::string accessibleDescription_;
 };
 
-// A control without a window of its own: its parent paints it, in creation order.
-//
-// Having no widget, it is known to assistive technology through an accessible object of its own,
-// a picture at its place, which its parent's window lists among its children when the control
-// carries an accessible name or description.
+// A control without a window of its own: its parent paints it, in creation order. Having no
+// native window, it is described to assistive technology by its parent's native window.
 class TGraphicControl : public TControl {
 public:
     using TControl::TControl;
     ~TGraphicControl() override;
-    virtual void Paint(QPainter& canvas) = 0;
+    virtual void Paint(platform::Canvas& canvas) = 0;
     // Whether painting covers the whole of the control's rectangle.
     virtual bool PaintsOpaque() const { return false; }
-
-    // The control's accessible object, made at the first request and kept while the control
-    // lives.
-    QAccessibleInterface* Accessible();
 
     const platform::ClassInfo& ClassType() const override;
     static const platform::ClassInfo& StaticClass();
 
 protected:
-    void BoundsChanged(const QRect& oldBounds) override;
+    void BoundsChanged(const platform::Rect& oldBounds) override;
     void VisibleChanged() override;
-    void AccessibleTextChanged(QAccessible::Text which) override;
+    void AccessibleTextChanged(bool name) override;
 
 private:
-    // Tells assistive technology, if any is listening, that the control's accessible object
-    // changed.
-    void NotifyAccessible(QAccessible::Event change);
-
-    QAccessible::Id accessibleId_ = 0;  // 0 until the accessible object is made
+    void Tell(platform::backend::GraphicChange change);
 };
 
-// A control with a window of its own (a Qt widget), which may hold other controls.
+// A control with a native window of its own, which may hold other controls.
 class TWinControl : public TControl {
 public:
     explicit TWinControl(TComponent* owner);
     ~TWinControl() override;
 
-    QWidget* Handle() const { return widget_; }
+    // The native side; present from construction to destruction.
+    platform::backend::NativeControl& Native() const { return *native_; }
 
     int TabOrder() const { return tabOrder_; }
     void SetTabOrder(int order);
     bool TabStop() const { return tabStop_; }
     void SetTabStop(bool on);
-    bool Focused() const;
-    void SetFocus();
+    bool Focused() const { return native_->Focused(); }
+    void SetFocus() { native_->SetFocus(); }
 
     void SetParent(TWinControl* parent) override;
     void Invalidate() override;
-    void InvalidateRect(const QRect& rect);
+    void InvalidateRect(const platform::Rect& rect);
 
     // The controls this one holds, in the order they were put there.
     const std::vector<TControl*>& Controls() const { return controls_; }
-    // Paints the graphic controls it holds that meet `area`, in order.
-    void PaintControls(QPainter& canvas, const QRect& area);
+    // Paints the graphic controls it holds that meet `area`, in order. Each draws on its own: a
+    // failure of one is reported after the paint, and the others are still painted.
+    void PaintControls(platform::Canvas& canvas, const platform::Rect& area);
     // Whether a graphic control it holds paints every pixel of `area`.
-    bool ControlsCover(const QRect& area) const;
+    bool ControlsCover(const platform::Rect& area) const;
     // The windowed controls it holds, in Tab order.
     std::vector<TWinControl*> TabList() const;
 
@@ -141,17 +128,17 @@ public:
     static const platform::ClassInfo& StaticClass();
 
 protected:
-    // Takes the widget that is this control's window; the control deletes it when destroyed.
-    void SetHandle(QWidget* widget);
-    void BoundsChanged(const QRect& oldBounds) override;
+    // Takes the native side made for this control; called once, by the derived constructor.
+    void SetNative(std::unique_ptr<platform::backend::NativeControl> native);
+    void BoundsChanged(const platform::Rect& oldBounds) override;
     void VisibleChanged() override;
-    void AccessibleTextChanged(QAccessible::Text which) override;
-    // Applies the Tab order of the windowed controls it holds to their widgets.
+    void AccessibleTextChanged(bool name) override;
+    // Applies the Tab order of the windowed controls it holds to their native windows.
     void UpdateTabOrder();
 
 private:
     friend class TControl;
-    QPointer<QWidget> widget_;
+    std::unique_ptr<platform::backend::NativeControl> native_;
     std::vector<TControl*> controls_;
     int tabOrder_ = -1;
     bool tabStop_ = true;

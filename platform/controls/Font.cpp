@@ -1,8 +1,8 @@
 #include "platform/controls/Font.h"
 
-#include <QFontMetrics>
-#include <QGuiApplication>
-#include <QPalette>
+#include <cstdlib>
+
+#include "platform/backend/Backend.h"
 
 namespace {
 TFont::TextHeightMeasure& measureOverride() {
@@ -12,39 +12,23 @@ TFont::TextHeightMeasure& measureOverride() {
 }  // namespace
 
 namespace platform {
-QColor ToQColor(TColor color) {
+Rgb ColorToRgb(TColor color) {
     const auto c = static_cast<std::uint32_t>(color);
-    if (c & 0x80000000u) {
-        const QPalette palette = QGuiApplication::palette();
-        switch (c & 0xFF) {
-            case 0x05:
-                return palette.color(QPalette::Base);
-            case 0x08:
-                return palette.color(QPalette::Text);
-            case 0x0F:
-                return palette.color(QPalette::Window);
-            default:
-                return palette.color(QPalette::WindowText);
-        }
-    }
-    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
-                  static_cast<int>((c >> 16) & 0xFF));
+    if (c & 0x80000000u)
+        return backend::CurrentBackend().SystemColor(static_cast<int>(c & 0xFF));
+    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
 }  // namespace platform
 
-QFont TFont::ToQFont() const {
-    QFont font;
-    font.setFamilies({QString::fromStdString(name_), QStringLiteral("DejaVu Sans")});
-    font.setPixelSize(height_ < 0 ? -height_ : (height_ > 0 ? height_ : 11));
-    font.setStyleStrategy(QFont::PreferDefault);
-    return font;
+platform::backend::FontSpec TFont::Spec() const {
+    // A height of 0 asks for the default size.
+    return {name_, height_ == 0 ? 11 : std::abs(height_)};
 }
 
 int TFont::TextHeight() const {
-    const QFont font = ToQFont();
     if (measureOverride())
-        return measureOverride()(font);
-    return QFontMetrics(font).height();
+        return measureOverride()(*this);
+    return platform::backend::CurrentBackend().TextHeight(Spec());
 }
 
 void TFont::SetTextHeightMeasure(TextHeightMeasure measure) {

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QColor>
-#include <QFont>
 #include <cstdint>
 #include <functional>
 #include <string>
+
+#include "platform/backend/NativeControls.h"
+#include "platform/graphics/Canvas.h"
 
 // A colour as the layout stores it: 0x00BBGGRR for a plain colour, or a system colour (the high
 // bit set, the low byte naming the system colour).
@@ -13,10 +14,10 @@ inline constexpr TColor clWindowText = static_cast<TColor>(0x80000008);
 inline constexpr TColor clWindow = static_cast<TColor>(0x80000005);
 inline constexpr TColor clBtnFace = static_cast<TColor>(0x8000000F);
 inline constexpr TColor clBlack = 0x000000;
-inline constexpr TColor clWhite = 0xFFFFFF;
 
 namespace platform {
-QColor ToQColor(TColor color);
+// The colour as red, green and blue; a system colour as this system shows it.
+Rgb ColorToRgb(TColor color);
 }  // namespace platform
 
 enum class TFontCharset { Default, Ansi };
@@ -34,14 +35,13 @@ public:
     TFontCharset Charset() const { return charset_; }
     void SetCharset(TFontCharset charset) { charset_ = charset; }
 
-    // The Qt font. Where the named face is missing, DejaVu Sans stands in: at the stored size
-    // its "0" is 13 pixels high, as the named face's is.
-    QFont ToQFont() const;
+    // What the native side is asked for.
+    platform::backend::FontSpec Spec() const;
     // The height in pixels of the text "0" in this font, as measured on this system.
     int TextHeight() const;
 
     // For tests: replaces how TextHeight() measures (an empty function restores the real one).
-    using TextHeightMeasure = std::function<int(const QFont&)>;
+    using TextHeightMeasure = std::function<int(const TFont&)>;
     static void SetTextHeightMeasure(TextHeightMeasure measure);
 
 private:

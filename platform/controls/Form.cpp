@@ -1,88 +1,43 @@
 #include "platform/controls/Form.h"
 
-#include <QAccessible>
-#include <QCloseEvent>
-#include <QGuiApplication>
-#include <QPaintEvent>
-#include <QPainter>
-#include <QScreen>
-#include <QWheelEvent>
-#include <QWidget>
-
-#include "platform/application/Application.h"
-#include "platform/application/Guard.h"
-#include "platform/controls/Accessible.h"
+#include "platform/backend/Backend.h"
 #include "platform/controls/Edit.h"
 
 namespace {
-
-// The Qt window of a form: hands painting, close requests and the wheel to the form.
-class FormWindow : public QWidget {
-public:
-    explicit FormWindow(TForm& form) : form_(form) {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        setAutoFillBackground(false);
-    }
-
-    TForm& Form() const { return form_; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        QPainter canvas(this);
-        platform::GuardedPaint([&] { form_.PaintWindow(canvas, event->rect()); });
-    }
-    void closeEvent(QCloseEvent* event) override {
-        event->accept();
-        platform::Guarded([&] { form_.Close(); });
-    }
-    void wheelEvent(QWheelEvent* event) override {
-        platform::Guarded([&] { form_.HandWheelOn(*event); });
-    }
-
-private:
-    TForm& form_;
-};
-
-// Qt asks the factories for the accessible object of each widget it meets. A form's window gets one
-// that also lists the pictures the form paints, which have no widgets of their own.
-QAccessibleInterface* FormWindowAccessible(const QString&, QObject* object) {
-    auto* window = dynamic_cast<FormWindow*>(object);
-    return window ? platform::NewHolderAccessible(window->Form()) : nullptr;
-}
-
-// Before the first window: once Qt has made a window's accessible object, it keeps it.
-void InstallFormAccessibility() {
-    static const bool installed = [] {
-        QAccessible::installFactory(&FormWindowAccessible);
-        return true;
-    }();
-    (void)installed;
-}
 
 // The default window font of a screen of the given density: 8 points.
 int DefaultFontHeight(int density) {
     return -platform::MulDiv(8, density, 72);
 }
 
+platform::backend::WindowState NativeState(TWindowState state) {
+    switch (state) {
+        case TWindowState::wsMaximized:
+            return platform::backend::WindowState::Maximized;
+        case TWindowState::wsMinimized:
+            return platform::backend::WindowState::Minimized;
+        case TWindowState::wsNormal:
+            break;
+    }
+    return platform::backend::WindowState::Normal;
+}
+
 }  // namespace
 
 TForm::TForm(TComponent* owner) : TWinControl(owner) {
-    InstallFormAccessibility();
-    SetHandle(new FormWindow(*this));
-    // The window itself never takes the focus: Tab cycles through its controls only.
-    Handle()->setFocusPolicy(Qt::NoFocus);
+    SetNative(platform::backend::CurrentBackend().CreateForm(*this));
     SetVisible(false);
     SetBounds(0, 0, 320, 240);
 }
 
 TForm::~TForm() {
-    // The controls go first: their widgets are children of this window's widget.
+    // The controls go first: their native windows are children of this one.
     DestroyComponents();
 }
 
 void TForm::SetCaption(const std::string& caption) {
     caption_ = caption;
-    Handle()->setWindowTitle(QString::fromStdString(caption));
+    Window().SetCaption(caption);
 }
 
 void TForm::SetColor(TColor color) {
@@ -100,14 +55,13 @@ void TForm::SetFontHeight(int height) {
 }
 void TForm::SetFontColor(TColor color) {
     font_.SetColor(color);
-    ApplyFont();
 }
 void TForm::SetFontCharset(TFontCharset charset) {
     font_.SetCharset(charset);
 }
 
 void TForm::ApplyFont() {
-    Handle()->setFont(font_.ToQFont());
+    Native().SetFont(font_.Spec());
     for (TControl* c : Controls()) {
         if (auto* edit = dynamic_cast<TEdit*>(c))
             edit->SetFontFrom(font_);
@@ -123,14 +77,12 @@ void TForm::Loaded() {
 void TForm::ScaleForScreen() {
     // At another density than the layout's, a font that is not the screen's default takes the
     // size it had at the layout's density.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const int density = screen ? static_cast<int>(screen->logicalDotsPerInchY() + 0.5) : 96;
-    if (density != pixelsPerInch_ && font_.Height() != DefaultFontHeight(density)) {
+    const int density = platform::backend::CurrentBackend().ScreenPixelsPerInch();
+    if (density != pixelsPerInch_ && font_.Height() != DefaultFontHeight(density))
         SetFontHeight(platform::MulDiv(font_.Height(), density, pixelsPerInch_));
-    }
     // The decision rests on the text height alone.
     const int textHeight = font_.TextHeight();
-    if (textHeight == designTextHeight_ || designTextHeight_ <= 0)
+    if (textHeight == designTextHeight_ || textHeight <= 0)
         return;
     const int m = textHeight;
     const int d = designTextHeight_;
@@ -141,37 +93,16 @@ void TForm::ScaleForScreen() {
     designTextHeight_ = textHeight;
 }
 
-void TForm::PaintWindow(QPainter& canvas, const QRect& area) {
+void TForm::PaintWindow(platform::Canvas& canvas, const platform::Rect& area) {
     // The window's colour shows only where no picture covers the area.
     if (!ControlsCover(area))
-        canvas.fillRect(area, platform::ToQColor(color_));
+        canvas.FillRect(area, platform::ColorToRgb(color_));
     PaintControls(canvas, area);
-    // For start-up benchmarks: CIPHERDISK_QUIT_AFTER_FIRST_PAINT=1 ends the program once its
-    // main window has been painted whole for the first time.
-    static const bool quitAfterFirstPaint =
-        qEnvironmentVariableIntValue("CIPHERDISK_QUIT_AFTER_FIRST_PAINT") == 1;
-    if (quitAfterFirstPaint && Application && Application->MainForm() == this &&
-        area.contains(QRect(0, 0, ClientWidth(), ClientHeight()))) {
-        Application->Terminate();
-    }
-}
-
-void TForm::HandWheelOn(QWheelEvent& event) {
-    QWidget* focus = Handle()->focusWidget();
-    if (focus && focus != Handle()) {
-        QWheelEvent copy(event.position(), event.globalPosition(), event.pixelDelta(),
-                         event.angleDelta(), event.buttons(), event.modifiers(), event.phase(),
-                         event.inverted(), event.source());
-        QCoreApplication::sendEvent(focus, &copy);
-        event.setAccepted(copy.isAccepted());
-    } else {
-        event.ignore();
-    }
 }
 
 void TForm::SelectFirst() {
     for (TWinControl* c : TabList()) {
-        if (c->TabStop() && c->Visible() && c->Handle() && c->Handle()->isEnabled()) {
+        if (c->TabStop() && c->Visible() && c->Native().Enabled()) {
             c->SetFocus();
             return;
         }
@@ -180,35 +111,17 @@ void TForm::SelectFirst() {
 
 void TForm::Show() {
     SetVisible(true);
-    // A hidden widget cannot take the focus, so the first control gets it once the window is
+    // A hidden window cannot take the focus, so the first control gets it once the window is
     // shown; the window hands it on when it becomes active.
-    if (!Handle()->focusWidget())
+    if (!Window().HasFocusedControl())
         SelectFirst();
 }
 
-void TForm::BoundsChanged(const QRect&) {
-    // Only the size: the system chooses where the window stands.
-    Handle()->resize(Width(), Height());
-}
-
 void TForm::VisibleChanged() {
-    QWidget* window = Handle();
-    if (!Visible()) {
-        window->hide();
-        return;
-    }
-    switch (windowState_) {
-        case TWindowState::wsMaximized:
-            window->showMaximized();
-            break;
-        case TWindowState::wsMinimized:
-            window->setAttribute(Qt::WA_ShowWithoutActivating);
-            window->showMinimized();
-            break;
-        case TWindowState::wsNormal:
-            window->showNormal();
-            break;
-    }
+    if (Visible())
+        Window().Show(NativeState(windowState_));
+    else
+        Window().SetVisible(false);
 }
 
 void TForm::Hide() {
@@ -216,11 +129,11 @@ void TForm::Hide() {
 }
 
 void TForm::Close() {
-    if (Application && Application->MainForm() == this) {
-        Application->Terminate();
-    } else {
+    auto* host = dynamic_cast<platform::FormHost*>(Owner());
+    if (host && host->IsMainForm(*this))
+        host->Terminate();
+    else
         Hide();
-    }
 }
 
 const platform::ClassInfo& TForm::StaticClass() {
@@ -230,20 +143,20 @@ const platform::ClassInfo& TForm::StaticClass() {
         &TWinControl::StaticClass(),
         {
             StringProperty("Caption", &TForm::SetCaption),
-            IntegerProperty("ClientWidth", &TForm::SetClientWidth),
-            IntegerProperty("ClientHeight", &TForm::SetClientHeight),
-            IntegerProperty("Color", &TForm::SetColor),
+            IntegerProperty("ClientWidth", &TForm::SetClientWidth, kSizeRange),
+            IntegerProperty("ClientHeight", &TForm::SetClientHeight, kSizeRange),
+            IntegerProperty("Color", &TForm::SetColor, kAnyInteger),
             StringProperty("Font.Name", &TForm::SetFontName),
-            IntegerProperty("Font.Height", &TForm::SetFontHeight),
+            // A character height beyond 200 pixels is no window font; the limit keeps load
+            // scaling, which multiplies every edge by the measured text height, far from overflow.
+            IntegerProperty("Font.Height", &TForm::SetFontHeight, IntegerRange{-200, 200}),
             EnumProperty("Font.Color", &TForm::SetFontColor,
                          {{"clWindowText", clWindowText}, {"clBlack", clBlack}}),
             EnumProperty(
                 "Font.Charset", &TForm::SetFontCharset,
                 {{"DEFAULT_CHARSET", TFontCharset::Default}, {"ANSI_CHARSET", TFontCharset::Ansi}}),
-            EmptySetProperty("Font.Style"),
-            BooleanProperty("OldCreateOrder", &TForm::SetOldCreateOrder),
-            IntegerProperty("PixelsPerInch", &TForm::SetPixelsPerInch),
-            IntegerProperty("TextHeight", &TForm::SetDesignTextHeight),
+            IntegerProperty("PixelsPerInch", &TForm::SetPixelsPerInch, IntegerRange{1, 2000}),
+            IntegerProperty("TextHeight", &TForm::SetDesignTextHeight, IntegerRange{1, 200}),
         }};
     return info;
 }

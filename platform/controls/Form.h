@@ -2,13 +2,26 @@
 
 #include <string>
 
+#include "platform/backend/NativeControls.h"
 #include "platform/controls/Control.h"
 #include "platform/controls/Font.h"
 
-class QPainter;
-class QWheelEvent;
+class TForm;
 
 enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
+
+namespace platform {
+// The owner of forms that ends the program when its main form is closed: the application
+// object. A form reaches it through its owner, so the controls know nothing of the application.
+class FormHost {
+public:
+    virtual bool IsMainForm(const TForm& form) const = 0;
+    virtual void Terminate() = 0;
+
+protected:
+    ~FormHost() = default;
+};
+}  // namespace platform
 
 // A top-level window. It paints its colour, then the graphic controls it holds in creation order;
 // its windowed controls (slider, edit box) lie above them. Its size is its client area: the
@@ -19,6 +32,10 @@ public:
     explicit TForm(TComponent* owner);
     ~TForm() override;
 
+    platform::backend::NativeForm& Window() const {
+        return static_cast<platform::backend::NativeForm&>(Native());
+    }
+
     const std::string& Caption() const { return caption_; }
     void SetCaption(const std::string& caption);
     int ClientWidth() const { return Width(); }
@@ -28,7 +45,6 @@ public:
     TColor Color() const { return color_; }
     void SetColor(TColor color);
 
-    TFont& Font() { return font_; }
     const TFont& Font() const { return font_; }
     void SetFontName(const std::string& name);
     void SetFontHeight(int height);
@@ -36,11 +52,8 @@ public:
     void SetFontCharset(TFontCharset charset);
 
     // The screen density and the text height of "0" at which the layout was made.
-    int PixelsPerInch() const { return pixelsPerInch_; }
     void SetPixelsPerInch(int value) { pixelsPerInch_ = value; }
-    int DesignTextHeight() const { return designTextHeight_; }
     void SetDesignTextHeight(int value) { designTextHeight_ = value; }
-    void SetOldCreateOrder(bool value) { oldCreateOrder_ = value; }
 
     TWindowState WindowState() const { return windowState_; }
     void SetWindowState(TWindowState state) { windowState_ = state; }
@@ -57,16 +70,13 @@ public:
     // layout was made at.
     void ScaleForScreen();
 
-    // Called by the window: paints the area in the window's colour, then the graphic controls.
-    void PaintWindow(QPainter& canvas, const QRect& area);
-    // A wheel turn over the window goes to the control that has the focus.
-    void HandWheelOn(QWheelEvent& event);
+    // From the native side: paints `area` in the window's colour, then the graphic controls.
+    void PaintWindow(platform::Canvas& canvas, const platform::Rect& area);
 
     const platform::ClassInfo& ClassType() const override;
     static const platform::ClassInfo& StaticClass();
 
 protected:
-    void BoundsChanged(const QRect& oldBounds) override;
     void VisibleChanged() override;
 
 private:
@@ -79,6 +89,5 @@ private:
     TFont font_;
     int pixelsPerInch_ = 96;
     int designTextHeight_ = 13;
-    bool oldCreateOrder_ = false;
     TWindowState windowState_ = TWindowState::wsNormal;
 };

@@ -11,7 +11,8 @@ public:
 
     TPicture& Picture() { return picture_; }
     const TPicture& Picture() const { return picture_; }
-    // Reads a stored picture record into the picture.
+    // Reads a stored picture record into the picture. The record's stored pages are let go
+    // afterwards: the picture holds its own copy of what it needs.
     void ReadPictureData(platform::Bytes record);
 
     // With AutoSize on the control is always exactly as large as its picture.
@@ -21,7 +22,7 @@ public:
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool on);
 
-    void Paint(QPainter& canvas) override;
+    void Paint(platform::Canvas& canvas) override;
     bool PaintsOpaque() const override;
 
     const platform::ClassInfo& ClassType() const override;

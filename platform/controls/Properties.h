@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,6 +20,18 @@ using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 namespace platform {
 
+struct IntegerRange {
+    int min;
+    int max;
+    bool contains(int v) const { return v >= min && v <= max; }
+};
+
+// The ranges the stored integers take. Places, sizes and positions are window coordinates of
+// 16 bits, which also keeps all arithmetic on them (edges, scaling) far from overflow.
+inline constexpr IntegerRange kCoordinateRange{-32768, 32767};
+inline constexpr IntegerRange kSizeRange{0, 32767};
+inline constexpr IntegerRange kAnyInteger{INT32_MIN, INT32_MAX};
+
 // What applying a stored value may need besides the value: event bindings name a method of the
 // form being read.
 class LoadContext {
@@ -33,6 +47,9 @@ struct PropertyInfo {
     std::string_view name;
     std::string_view expected;  // the kind of value, for error messages
     std::function<bool(TComponent&, const LayoutValue&, LoadContext&)> apply;  // false: bad kind
+    // For an integer property, the stored values it accepts; the reader refuses any other
+    // before it reaches the setter.
+    std::optional<IntegerRange> range = std::nullopt;
 };
 
 // A class as the form reader sees it: its name, its base and its own stored properties.
@@ -47,13 +64,15 @@ struct ClassInfo {
 };
 
 template <class C>
-PropertyInfo IntegerProperty(std::string_view name, void (C::*setter)(int)) {
-    return {name, "an Integer", [setter](TComponent& c, const LayoutValue& v, LoadContext&) {
+PropertyInfo IntegerProperty(std::string_view name, void (C::*setter)(int), IntegerRange range) {
+    return {name, "an Integer",
+            [setter](TComponent& c, const LayoutValue& v, LoadContext&) {
                 if (v.kind != ValueKind::Integer)
                     return false;
                 (static_cast<C&>(c).*setter)(v.integer);
                 return true;
-            }};
+            },
+            range};
 }
 
 template <class C>
@@ -102,13 +121,6 @@ PropertyInfo EnumProperty(std::string_view name, void (C::*setter)(E),
                     }
                 }
                 return false;
-            }};
-}
-
-// A set property whose only accepted stored value is the empty set (styles that change nothing).
-inline PropertyInfo EmptySetProperty(std::string_view name) {
-    return {name, "an empty Set", [](TComponent&, const LayoutValue& v, LoadContext&) {
-                return v.kind == ValueKind::Set && v.set.empty();
             }};
 }
 

@@ -1,36 +1,25 @@
 #include "platform/controls/TrackBar.h"
 
-#include <QSignalBlocker>
-#include <QSlider>
+#include "platform/backend/Backend.h"
 
-#include "platform/application/Guard.h"
+namespace {
+// The slider's steps: the arrow keys move by the line size, Page Up, Page Down and clicks in the
+// channel by the page size.
+constexpr int kDefaultLineSize = 1;
+constexpr int kDefaultPageSize = 2;
+}  // namespace
 
 TTrackBar::TTrackBar(TComponent* owner) : TWinControl(owner) {
-    slider_ = new QSlider(Qt::Horizontal);
-    slider_->setTickPosition(QSlider::TicksBelow);
-    slider_->setTickInterval(1);
-    slider_->setSingleStep(lineSize_);
-    slider_->setPageStep(pageSize_);
-    slider_->setRange(min_, max_);
-    slider_->setValue(position_);
-    SetHandle(slider_);
+    SetNative(platform::backend::CurrentBackend().CreateTrackBar(*this));
+    Slider().SetLineSize(kDefaultLineSize);
+    Slider().SetPageSize(kDefaultPageSize);
+    Slider().SetRange(min_, max_);
+    Slider().SetPosition(position_);
     SetBounds(0, 0, 150, 45);
-
-    // Every user action on the slider passes through actionTriggered, also one that changes
-    // nothing, but before the slider applies the new value: apply it first, so that Position is
-    // current when the handler reads it.
-    QObject::connect(slider_, &QSlider::actionTriggered, slider_, [this](int) {
-        platform::Guarded([this] {
-            slider_->setValue(slider_->sliderPosition());
-            Scrolled();
-        });
-    });
-    QObject::connect(slider_, &QSlider::sliderReleased, slider_,
-                     [this] { platform::Guarded([this] { Scrolled(); }); });
 }
 
-void TTrackBar::Scrolled() {
-    position_ = slider_->value();
+void TTrackBar::NativeScrolled(int position) {
+    position_ = position;
     Changed();
 }
 
@@ -50,11 +39,8 @@ void TTrackBar::SetParams(int position, int min, int max) {
     min_ = min;
     max_ = max;
     position_ = position;
-    {
-        const QSignalBlocker quiet(slider_);
-        slider_->setRange(min_, max_);
-        slider_->setValue(position_);
-    }
+    Slider().SetRange(min_, max_);
+    Slider().SetPosition(position_);
     if (moved)
         Changed();
 }
@@ -68,29 +54,26 @@ void TTrackBar::SetMax(int value) {
 void TTrackBar::SetPosition(int value) {
     SetParams(value, min_, max_);
 }
-
 void TTrackBar::SetLineSize(int value) {
-    lineSize_ = value;
-    slider_->setSingleStep(value);
+    Slider().SetLineSize(value);
 }
-
 void TTrackBar::SetPageSize(int value) {
-    pageSize_ = value;
-    slider_->setPageStep(value);
+    Slider().SetPageSize(value);
 }
 
 const platform::ClassInfo& TTrackBar::StaticClass() {
     using namespace platform;
-    static const ClassInfo info{"TTrackBar",
-                                &TWinControl::StaticClass(),
-                                {
-                                    IntegerProperty("Min", &TTrackBar::SetMin),
-                                    IntegerProperty("Max", &TTrackBar::SetMax),
-                                    IntegerProperty("Position", &TTrackBar::SetPosition),
-                                    IntegerProperty("LineSize", &TTrackBar::SetLineSize),
-                                    IntegerProperty("PageSize", &TTrackBar::SetPageSize),
-                                    EventProperty("OnChange", &TTrackBar::SetOnChange),
-                                }};
+    static const ClassInfo info{
+        "TTrackBar",
+        &TWinControl::StaticClass(),
+        {
+            IntegerProperty("Min", &TTrackBar::SetMin, kCoordinateRange),
+            IntegerProperty("Max", &TTrackBar::SetMax, kCoordinateRange),
+            IntegerProperty("Position", &TTrackBar::SetPosition, kCoordinateRange),
+            IntegerProperty("LineSize", &TTrackBar::SetLineSize, IntegerRange{1, 32767}),
+            IntegerProperty("PageSize", &TTrackBar::SetPageSize, IntegerRange{1, 32767}),
+            EventProperty("OnChange", &TTrackBar::SetOnChange),
+        }};
     return info;
 }
 const platform::ClassInfo& TTrackBar::ClassType() const {

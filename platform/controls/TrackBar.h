@@ -1,8 +1,7 @@
 #pragma once
 
+#include "platform/backend/NativeControls.h"
 #include "platform/controls/Control.h"
-
-class QSlider;
 
 // A horizontal slider with a tick at every position below its channel.
 //
@@ -21,29 +20,27 @@ public:
     void SetMin(int value);
     void SetMax(int value);
     void SetPosition(int value);
-
-    int LineSize() const { return lineSize_; }
-    int PageSize() const { return pageSize_; }
     void SetLineSize(int value);
     void SetPageSize(int value);
 
     const TNotifyEvent& OnChange() const { return onChange_; }
     void SetOnChange(TNotifyEvent handler) { onChange_ = std::move(handler); }
 
+    // From the native side: a scroll notification, with the position the slider now shows.
+    void NativeScrolled(int position);
+
     const platform::ClassInfo& ClassType() const override;
     static const platform::ClassInfo& StaticClass();
 
 private:
+    platform::backend::NativeTrackBar& Slider() const {
+        return static_cast<platform::backend::NativeTrackBar&>(Native());
+    }
     void SetParams(int position, int min, int max);
-    // A scroll notification from the slider: read the position back, then notify.
-    void Scrolled();
     void Changed();
 
-    QSlider* slider_ = nullptr;
     int min_ = 0;
     int max_ = 10;
     int position_ = 0;
-    int lineSize_ = 1;
-    int pageSize_ = 2;
     TNotifyEvent onChange_;
 };

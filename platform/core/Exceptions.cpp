@@ -1,19 +1,27 @@
 #include "platform/core/Exceptions.h"
 
-#include <cstdio>
-#include <vector>
-
 Exception::Exception(std::string message) : message_(std::move(message)) {}
 
-Exception::Exception(std::string message, std::shared_ptr<const Exception> inner)
-    : message_(std::move(message)), inner_(std::move(inner)) {}
+Exception::Exception(std::string message, std::exception_ptr inner)
+    : message_(std::move(message)), inner_(std::move(inner)) {
+    // Rethrowing hands back the very object the pointer keeps, not a copy, so its address stays
+    // valid for as long as this failure (or a copy of it) lives.
+    if (inner_) {
+        try {
+            std::rethrow_exception(inner_);
+        } catch (const Exception& e) {
+            innerObject_ = &e;
+        } catch (...) {
+        }
+    }
+}
 
 Exception::~Exception() = default;
 
 const Exception* Exception::GetBaseException() const {
     const Exception* e = this;
-    while (e->inner_) {
-        e = e->inner_.get();
+    while (e->innerObject_) {
+        e = e->innerObject_;
     }
     return e;
 }

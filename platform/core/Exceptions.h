@@ -1,7 +1,6 @@
 #pragma once
 
 #include <exception>
-#include <memory>
 #include <string>
 
 // The failure classes of the class library. Every failure the library raises is an Exception or
@@ -9,15 +8,15 @@
 class Exception : public std::exception {
 public:
     explicit Exception(std::string message);
-    // An outer failure that wraps the failure that caused it.
-    Exception(std::string message, std::shared_ptr<const Exception> inner);
+    // An outer failure that wraps the failure that caused it, which keeps its own class.
+    Exception(std::string message, std::exception_ptr inner);
     ~Exception() override;
 
     const std::string& Message() const { return message_; }
     void SetMessage(std::string message) { message_ = std::move(message); }
 
-    // The failure that caused this one, or null.
-    const Exception* InnerException() const { return inner_.get(); }
+    // The failure that caused this one, or null (also when the cause is not an Exception).
+    const Exception* InnerException() const { return innerObject_; }
     // The innermost failure of the chain of inner failures; this one when it has none.
     const Exception* GetBaseException() const;
 
@@ -25,7 +24,9 @@ public:
 
 private:
     std::string message_;
-    std::shared_ptr<const Exception> inner_;
+    std::exception_ptr inner_;
+    // Points into the object `inner_` keeps alive.
+    const Exception* innerObject_ = nullptr;
 };
 
 // The silent abort: dropped without a box when it escapes an event handler.

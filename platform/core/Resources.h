@@ -9,17 +9,37 @@
 
 namespace platform {
 
-// The resources carried inside the program: named byte blocks that the build embeds
-// (cmake/EmbedResource.cmake). Names are matched without regard to ASCII case.
+// The resources carried inside the program: named, read-only byte blocks. Names are matched
+// without regard to ASCII case. They are found, in this order, among the test overrides, from the
+// system's own resources (the back end's source, where the system has them), and among the blocks
+// the build registers (cmake/EmbedResource.cmake).
 std::optional<std::span<const std::uint8_t>> FindResource(std::string_view name);
 
-// Maps the pages of a resource's bytes in one go, ahead of a read of all of them: far cheaper
-// than a page fault for each page.
-void PrefetchResourcePages(std::span<const std::uint8_t> bytes);
+// The system's side of resources, installed by the back end.
+class ResourceSource {
+public:
+    virtual std::optional<std::span<const std::uint8_t>> Find(std::string_view name) = 0;
+    // Lets the system drop the pages that lie wholly inside `bytes` from memory; a later read
+    // brings them back from the executable file. By default nothing happens.
+    virtual void ReleasePages(std::span<const std::uint8_t> bytes);
 
-// Tells the system that the pages of a resource's bytes will not be read again soon, so it may
-// drop them from memory; a later read brings them back from the executable file.
-void ReleaseResourcePages(std::span<const std::uint8_t> bytes);
+protected:
+    ~ResourceSource() = default;
+};
+void SetResourceSource(ResourceSource* source);
+
+// Once a resource's bytes have been read into a copy of their own, keeping the stored pages in
+// memory as well doubles the cost: this releases them when it goes out of scope.
+class ReleasePagesAfterUse {
+public:
+    explicit ReleasePagesAfterUse(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    ~ReleasePagesAfterUse();
+    ReleasePagesAfterUse(const ReleasePagesAfterUse&) = delete;
+    ReleasePagesAfterUse& operator=(const ReleasePagesAfterUse&) = delete;
+
+private:
+    std::span<const std::uint8_t> bytes_;
+};
 
 // Made by each embedded resource's registration unit, once, before main.
 struct ResourceRegistration {

@@ -1,22 +1,35 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <string>
 
 namespace platform {
 
-// Where the failure now being handled was thrown: the module's file name (without directory)
-// and the address relative to the module's load address. Filled for every C++ throw made by the
-// program's own code; used by the fallback error box, which reports failures that are not
-// Exceptions and so carry no message of their own.
+// Where a failure was thrown: the module's file name (without directory) and the address
+// relative to the module's load address. The fallback error box names it for failures that are
+// not Exceptions and so carry no message of their own.
 struct ThrowSite {
     std::string module;
     std::uintptr_t offset = 0;
 };
 
-ThrowSite LastThrowSite();
+// A failure taken in hand inside its catch block, with what the fallback box needs read at that
+// moment: a report made later (after a paint, say) names this failure's own class and site even if
+// other throws have happened since.
+struct CaughtFailure {
+    std::exception_ptr failure;
+    std::string className;  // demangled; "" when unknown
+    ThrowSite site;         // empty when the program records no throw sites
+};
 
-// The class name of the exception now being handled (demangled), or "" outside a handler.
-std::string CurrentExceptionClassName();
+// Call only inside a catch block.
+CaughtFailure CaptureCurrentFailure();
+
+// The executable's throw recorder (see RecordThrowSites in the back ends' CMake files) installs
+// the function that tells where the thread's most recent throw happened. Libraries and tools have
+// none, and then sites stay empty.
+using ThrowSiteSource = ThrowSite (*)();
+void SetThrowSiteSource(ThrowSiteSource source);
 
 }  // namespace platform

@@ -1,10 +1,10 @@
 #include "platform/forms/FormReader.h"
 
-#include <memory>
 #include <string>
 
 #include "platform/core/Resources.h"
 #include "platform/forms/ClassRegistry.h"
+#include "platform/forms/IgnoredProperties.h"
 #include "platform/forms/stream/LayoutStream.h"
 
 namespace platform {
@@ -86,24 +86,24 @@ private:
         for (const LayoutProperty& p : object.properties) {
             const std::string where = std::string(object.name) + "." + std::string(p.name);
             const PropertyInfo* property = info.FindProperty(p.name);
+            if (!property && IsIgnoredProperty(info, p.name, p.value))
+                continue;
             if (!property) {
                 throw EReadError("Error reading " + where + ": property " + std::string(p.name) +
                                  " does not exist in " + std::string(info.name));
             }
+            if (property->range && p.value.kind == ValueKind::Integer &&
+                !property->range->contains(p.value.integer)) {
+                throw EReadError("Error reading " + where + ": " + std::to_string(p.value.integer) +
+                                 " is outside the range " + std::to_string(property->range->min) +
+                                 " to " + std::to_string(property->range->max));
+            }
             bool applied = false;
-            // A picture's stored bytes are read once, into the picture's own decoded copy: map
-            // them in one go before, and let the system drop them after, so that the stored and
-            // the decoded copy of the pictures are never all in memory at once.
-            const bool binary = p.value.kind == ValueKind::Binary;
-            if (binary)
-                PrefetchResourcePages(p.value.binary);
             try {
                 applied = property->apply(component, p.value, *this);
-            } catch (const Exception& e) {
-                throw EReadError("Error reading " + where, std::make_shared<Exception>(e));
+            } catch (const Exception&) {
+                throw EReadError("Error reading " + where, std::current_exception());
             }
-            if (binary)
-                ReleaseResourcePages(p.value.binary);
             if (!applied) {
                 const std::string given =
                     p.value.kind == ValueKind::Identifier

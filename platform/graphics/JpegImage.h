@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QImage>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/codecs/DecodedImage.h"
 #include "platform/graphics/Graphic.h"
 
 // A JPEG picture. Reading keeps the compressed bytes and reads only the header (the size); the
@@ -12,16 +12,17 @@
 class TJPEGImage : public TGraphic {
 public:
     void LoadFromBytes(platform::Bytes file) override;
-    void RaiseDamagedRecord(platform::codecs::RecordDamage damage) const override;
+    [[noreturn]] void RaiseDamagedRecord(platform::codecs::RecordDamage damage) const override;
     int Width() const override { return width_; }
     int Height() const override { return height_; }
-    void Draw(QPainter& canvas, int x, int y) override;
+    void Draw(platform::Canvas& canvas, int x, int y) override;
     // Opaque once decoded; a picture that could not be decoded draws nothing.
     bool DrawsOpaque() const override { return IsDecoded(); }
 
-    bool IsDecoded() const { return !image_.isNull(); }
+    bool IsDecoded() const { return image_.pixels != nullptr; }
     // Decodes now if not yet done (raises "JPEG error #%d" on bad data). The decode is tried once:
-    // after a failure this raises the same error again, and Draw draws nothing.
+    // after a failure this raises the same error again, and Draw draws nothing, so a picture that
+    // fails is reported once rather than at every paint.
     void Decode();
     // The colour of pixel (x, y) as 0xRRGGBB; decodes first if needed. Raises std::out_of_range
     // outside the picture.
@@ -31,6 +32,6 @@ private:
     std::vector<std::uint8_t> bytes_;
     int width_ = 0;
     int height_ = 0;
-    QImage image_;
+    platform::codecs::DecodedImage image_;
     std::string decodeError_;  // the failure of the one decode attempt, if it failed
 };

@@ -30,18 +30,13 @@ void TPicture::ReadData(platform::Bytes record) {
     using platform::codecs::RecordDamage;
     const platform::codecs::PictureRecord parts = platform::codecs::ParsePictureRecord(record);
     const auto found = registry().find(parts.typeName);
-    if (found == registry().end()) {
-        if (parts.damage != RecordDamage::None)
-            throw EReadError("Picture record is damaged");
-        graphic_.reset();
-        return;
-    }
+    // A name that matches no class would leave the control empty, and the window would show the
+    // printed disk unturned at that step: a wrong view, so it is an error like any damage.
+    if (found == registry().end())
+        throw EInvalidGraphic("Unknown picture type " + std::string(parts.typeName));
     std::unique_ptr<TGraphic> graphic = found->second();
-    if (parts.damage != RecordDamage::None) {
+    if (parts.damage != RecordDamage::None)
         graphic->RaiseDamagedRecord(parts.damage);
-        // A class whose override returns still must not be handed a damaged record.
-        throw EReadError("Picture record is damaged");
-    }
     graphic->LoadFromBytes(parts.file);
     graphic_ = std::move(graphic);
 }

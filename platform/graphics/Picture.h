@@ -15,7 +15,7 @@ public:
 
     // Reads a picture record: type-name length (1 byte), type name (ASCII), data length (4 bytes,
     // little-endian), file image. The type name alone chooses the graphic class; a name that
-    // matches no registered class leaves the picture empty and raises nothing.
+    // matches no registered class raises EInvalidGraphic naming it.
     void ReadData(platform::Bytes record);
 
     TGraphic* Graphic() const { return graphic_.get(); }

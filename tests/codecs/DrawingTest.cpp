@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QPainter>
-
 // clang-format off
 #include <cstdio>
 #include <jpeglib.h>
@@ -68,12 +66,10 @@ TBitmap LoadBitmap(const ByteVector& file) {
 struct TransparentCase {
     std::uint32_t key;
     bool topDown;
-    QImage::Format canvas;
 };
 
 void PrintTo(const TransparentCase& c, std::ostream* os) {
-    *os << std::hex << "key " << c.key << (c.topDown ? ", top-down" : ", bottom-up")
-        << (c.canvas == QImage::Format_RGB32 ? ", RGB32 canvas" : ", premultiplied canvas");
+    *os << std::hex << "key " << c.key << (c.topDown ? ", top-down" : ", bottom-up");
 }
 
 class TransparentBitmap : public testing::TestWithParam<TransparentCase> {};
@@ -85,11 +81,8 @@ TEST_P(TransparentBitmap, LeavesOutExactlyTheBottomLeftPixelsColour) {
     bitmap.SetTransparent(true);
     EXPECT_FALSE(bitmap.HasMask());
 
-    QImage canvas = fixtures::MakeCanvas(kCanvasWidth, kCanvasHeight, GetParam().canvas);
-    {
-        QPainter painter(&canvas);
-        bitmap.Draw(painter, kX0, kY0);
-    }
+    platform::ImageCanvas canvas = fixtures::MakeCanvas(kCanvasWidth, kCanvasHeight);
+    bitmap.Draw(canvas, kX0, kY0);
     ASSERT_TRUE(bitmap.HasMask());
     EXPECT_EQ(bitmap.TransparentColor(), disk.key());
     fixtures::ExpectCanvas(canvas, kX0, kY0, DiskPicture::kWidth, DiskPicture::kHeight,
@@ -109,30 +102,20 @@ TEST_P(TransparentBitmap, LeavesOutExactlyTheBottomLeftPixelsColour) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TransparentBitmap,
-    testing::Values(TransparentCase{0xFF0000, false, QImage::Format_RGB32},
-                    TransparentCase{0xFF0000, false, QImage::Format_ARGB32_Premultiplied},
-                    TransparentCase{0xFF0000, true, QImage::Format_RGB32},
-                    TransparentCase{0x00FF00, false, QImage::Format_RGB32},
-                    TransparentCase{0x000000, true, QImage::Format_ARGB32_Premultiplied},
-                    TransparentCase{0xFFFFFF, false, QImage::Format_RGB32},
-                    TransparentCase{0x123456, false, QImage::Format_ARGB32_Premultiplied}));
+    testing::Values(TransparentCase{0xFF0000, false}, TransparentCase{0xFF0000, true},
+                    TransparentCase{0x00FF00, false}, TransparentCase{0x000000, true},
+                    TransparentCase{0xFFFFFF, false}, TransparentCase{0x123456, false}));
 
 TEST(TransparentBitmap, KeepsItsMaskForLaterDrawings) {
     const DiskPicture disk(0xFF0000);
     TBitmap bitmap = LoadBitmap(fixtures::MakeBmp(DiskPicture::kWidth, DiskPicture::kHeight, disk));
     bitmap.SetTransparent(true);
-    QImage first = fixtures::MakeCanvas(kCanvasWidth, kCanvasHeight, QImage::Format_RGB32);
-    QImage second = first;
-    {
-        QPainter painter(&first);
-        bitmap.Draw(painter, kX0, kY0);
-    }
-    {
-        QPainter painter(&second);
-        bitmap.Draw(painter, kX0, kY0);
-    }
+    platform::ImageCanvas first = fixtures::MakeCanvas(kCanvasWidth, kCanvasHeight);
+    platform::ImageCanvas second = first;
+    bitmap.Draw(first, kX0, kY0);
+    bitmap.Draw(second, kX0, kY0);
     EXPECT_TRUE(bitmap.HasMask());
-    EXPECT_EQ(first, second);
+    EXPECT_EQ(first.Pixels(), second.Pixels());
 }
 
 TEST(OpaqueBitmap, DrawsEveryPixelBeforeAndAfterTheMaskIsBuilt) {
@@ -142,57 +125,27 @@ TEST(OpaqueBitmap, DrawsEveryPixelBeforeAndAfterTheMaskIsBuilt) {
     for (const bool maskBuilt : {false, true}) {
         if (maskBuilt) {
             bitmap.SetTransparent(true);
-            QImage scratch(1, 1, QImage::Format_RGB32);
-            QPainter painter(&scratch);
-            bitmap.Draw(painter, 0, 0);
+            platform::ImageCanvas scratch(1, 1);
+            bitmap.Draw(scratch, 0, 0);
             bitmap.SetTransparent(false);
         }
-        QImage canvas = fixtures::MakeCanvas(kCanvasWidth, kCanvasHeight, QImage::Format_RGB32);
-        {
-            QPainter painter(&canvas);
-            bitmap.Draw(painter, kX0, kY0);
-        }
+        platform::ImageCanvas canvas = fixtures::MakeCanvas(kCanvasWidth, kCanvasHeight);
+        bitmap.Draw(canvas, kX0, kY0);
         EXPECT_EQ(bitmap.HasMask(), maskBuilt);
         SCOPED_TRACE(maskBuilt ? "after the mask" : "before the mask");
         fixtures::ExpectCanvas(canvas, kX0, kY0, DiskPicture::kWidth, DiskPicture::kHeight, whole);
     }
 }
 
-TEST(TransparentBitmap, IsNeverSmoothedOnAScaledPainter) {
-    const DiskPicture disk(0xFF0000);
-    TBitmap bitmap = LoadBitmap(fixtures::MakeBmp(DiskPicture::kWidth, DiskPicture::kHeight, disk));
-    bitmap.SetTransparent(true);
-    QImage canvas = fixtures::MakeCanvas(2 * DiskPicture::kWidth, 2 * DiskPicture::kHeight,
-                                         QImage::Format_RGB32);
-    const QImage background = canvas;
-    {
-        QPainter painter(&canvas);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        painter.scale(2, 2);
-        bitmap.Draw(painter, 0, 0);
-        EXPECT_TRUE(painter.testRenderHint(QPainter::SmoothPixmapTransform));
-    }
-    for (int y = 0; y < canvas.height(); ++y) {
-        for (int x = 0; x < canvas.width(); ++x) {
-            const std::uint32_t own = disk(x / 2, y / 2);
-            const std::uint32_t want = own == disk.key() ? background.pixel(x, y) & 0xFFFFFF : own;
-            ASSERT_EQ(canvas.pixel(x, y) & 0xFFFFFF, want) << x << "," << y;
-        }
-    }
-}
-
 TEST(EmptyPictures, DrawNothing) {
-    QImage canvas = fixtures::MakeCanvas(kCanvasWidth, kCanvasHeight, QImage::Format_RGB32);
-    const QImage before = canvas;
+    platform::ImageCanvas canvas = fixtures::MakeCanvas(kCanvasWidth, kCanvasHeight);
+    const platform::ImageCanvas before = canvas;
     TBitmap bitmap;
     bitmap.SetTransparent(true);
     TJPEGImage jpeg;
-    {
-        QPainter painter(&canvas);
-        bitmap.Draw(painter, 0, 0);
-        jpeg.Draw(painter, 0, 0);
-    }
-    EXPECT_EQ(canvas, before);
+    bitmap.Draw(canvas, 0, 0);
+    jpeg.Draw(canvas, 0, 0);
+    EXPECT_EQ(canvas.Pixels(), before.Pixels());
     EXPECT_FALSE(bitmap.HasMask());
 }
 
@@ -211,12 +164,8 @@ TEST(JpegDrawing, DrawsTheWholePictureWithTransparentOn) {
     jpeg.LoadFromBytes(file);
     jpeg.SetTransparent(true);
     EXPECT_FALSE(jpeg.IsDecoded());
-    QImage canvas = fixtures::MakeCanvas(decoded.width + 8, decoded.height + 5,
-                                         QImage::Format_ARGB32_Premultiplied);
-    {
-        QPainter painter(&canvas);
-        jpeg.Draw(painter, kX0, kY0);
-    }
+    platform::ImageCanvas canvas = fixtures::MakeCanvas(decoded.width + 8, decoded.height + 5);
+    jpeg.Draw(canvas, kX0, kY0);
     EXPECT_TRUE(jpeg.IsDecoded());
     fixtures::ExpectCanvas(canvas, kX0, kY0, decoded.width, decoded.height,
                            [&](int x, int y) { return decoded.Pixel(x, y) & 0xFFFFFF; });
@@ -233,19 +182,17 @@ TEST(JpegDrawing, RaisesCorruptDataAtTheFirstDrawingOnly) {
     EXPECT_EQ(jpeg->Width(), 45);
 
     const std::string error = FormatMessage("JPEG error #%d", JERR_NO_QUANT_TABLE);
-    QImage canvas = fixtures::MakeCanvas(kCanvasWidth, kCanvasHeight, QImage::Format_RGB32);
-    const QImage before = canvas;
-    QPainter painter(&canvas);
+    platform::ImageCanvas canvas = fixtures::MakeCanvas(kCanvasWidth, kCanvasHeight);
+    const platform::ImageCanvas before = canvas;
     try {
-        jpeg->Draw(painter, 0, 0);
+        jpeg->Draw(canvas, 0, 0);
         FAIL() << "the first drawing raised nothing";
     } catch (const EJPEG& e) {
         EXPECT_EQ(e.Message(), error);
     }
     // A later paint must not raise again, or each error box would bring the next.
-    EXPECT_NO_THROW(jpeg->Draw(painter, 0, 0));
-    painter.end();
-    EXPECT_EQ(canvas, before);
+    EXPECT_NO_THROW(jpeg->Draw(canvas, 0, 0));
+    EXPECT_EQ(canvas.Pixels(), before.Pixels());
     EXPECT_FALSE(jpeg->IsDecoded());
     try {
         jpeg->Decode();

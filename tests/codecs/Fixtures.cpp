@@ -143,25 +143,24 @@ std::uint32_t CanvasBackground(int x, int y) {
     return 0x002000u | std::uint32_t((x * 7) & 0xFF) << 16 | std::uint32_t((y * 5) & 0x7F);
 }
 
-QImage MakeCanvas(int width, int height, QImage::Format format) {
-    QImage canvas(width, height, format);
+platform::ImageCanvas MakeCanvas(int width, int height) {
+    platform::ImageCanvas canvas(width, height);
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            canvas.setPixel(x, y, 0xFF000000u | CanvasBackground(x, y));
-        }
+        for (int x = 0; x < width; ++x)
+            canvas.FillRect({x, y, 1, 1}, CanvasBackground(x, y));
     }
     return canvas;
 }
 
-void ExpectCanvas(const QImage& canvas, int x0, int y0, int width, int height,
+void ExpectCanvas(const platform::ImageCanvas& canvas, int x0, int y0, int width, int height,
                   const Expectation& expected) {
     int wrong = 0;
-    for (int y = 0; y < canvas.height(); ++y) {
-        for (int x = 0; x < canvas.width(); ++x) {
+    for (int y = 0; y < canvas.Height(); ++y) {
+        for (int x = 0; x < canvas.Width(); ++x) {
             const bool inside = x >= x0 && y >= y0 && x < x0 + width && y < y0 + height;
             const auto own = inside ? expected(x - x0, y - y0) : std::nullopt;
             const std::uint32_t want = own ? *own : CanvasBackground(x, y);
-            const std::uint32_t got = canvas.pixel(x, y) & 0xFFFFFF;
+            const std::uint32_t got = canvas.Pixel(x, y);
             if (got != want && ++wrong <= 5) {
                 ADD_FAILURE() << "canvas (" << x << ", " << y << "): got " << std::hex << got
                               << ", want " << want;

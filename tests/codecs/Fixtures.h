@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QImage>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -8,6 +7,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/graphics/ImageCanvas.h"
 
 namespace fixtures {
 
@@ -68,7 +69,7 @@ bool HaveDjpeg();
 
 // A canvas for drawing tests, filled with a background that varies by pixel so that a pixel
 // left out shows which background pixel it is.
-QImage MakeCanvas(int width, int height, QImage::Format format);
+platform::ImageCanvas MakeCanvas(int width, int height);
 std::uint32_t CanvasBackground(int x, int y);
 
 // What a canvas pixel should hold: the picture's colour (0xRRGGBB) at (x, y) of the picture, or
@@ -78,7 +79,7 @@ using Expectation = std::function<std::optional<std::uint32_t>(int x, int y)>;
 // Checks every pixel of a canvas made by MakeCanvas after a picture of the given size was drawn
 // at (x0, y0): inside the picture's rectangle against the expectation, outside it against the
 // untouched background. Reports the first few wrong pixels.
-void ExpectCanvas(const QImage& canvas, int x0, int y0, int width, int height,
+void ExpectCanvas(const platform::ImageCanvas& canvas, int x0, int y0, int width, int height,
                   const Expectation& expected);
 
 }  // namespace fixtures

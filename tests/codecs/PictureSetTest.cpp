@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QPainter>
 #include <cstdio>
 
 #include "Fixtures.h"
@@ -57,9 +56,8 @@ TEST_P(DiskPictures, HavePureRedCornersAndKeyColour) {
     }
 
     bitmap->SetTransparent(true);
-    QImage scratch(1, 1, QImage::Format_RGB32);
-    QPainter painter(&scratch);
-    bitmap->Draw(painter, 0, 0);
+    platform::ImageCanvas scratch(1, 1);
+    bitmap->Draw(scratch, 0, 0);
     EXPECT_EQ(bitmap->TransparentColor(), kPureRed);
 }
 
@@ -83,11 +81,8 @@ TEST_P(DiskPictures, DrawExactlyTheirNonKeyPixelsWithTheReddishRim) {
     EXPECT_GT(tinted, 0) << "the cut has no red-tinted rim";
 
     bitmap->SetTransparent(true);
-    QImage canvas = fixtures::MakeCanvas(w + 2 * kMargin, h + 2 * kMargin, QImage::Format_RGB32);
-    {
-        QPainter painter(&canvas);
-        bitmap->Draw(painter, kMargin, kMargin);
-    }
+    platform::ImageCanvas canvas = fixtures::MakeCanvas(w + 2 * kMargin, h + 2 * kMargin);
+    bitmap->Draw(canvas, kMargin, kMargin);
     fixtures::ExpectCanvas(canvas, kMargin, kMargin, w, h,
                            [&](int x, int y) -> std::optional<std::uint32_t> {
                                const std::uint32_t c = colours[std::size_t(y) * w + x];
@@ -143,12 +138,9 @@ TEST_F(ScanPicture, IsDrawnWholeWithTransparentOn) {
     ASSERT_NE(scan, nullptr);
     scan->SetTransparent(true);
     const auto decoded = platform::codecs::DecodeJpeg(fixtures::ReadFile(ScanFile()));
-    QImage canvas = fixtures::MakeCanvas(decoded.width + 2 * kMargin, decoded.height + 2 * kMargin,
-                                         QImage::Format_RGB32);
-    {
-        QPainter painter(&canvas);
-        scan->Draw(painter, kMargin, kMargin);
-    }
+    platform::ImageCanvas canvas =
+        fixtures::MakeCanvas(decoded.width + 2 * kMargin, decoded.height + 2 * kMargin);
+    scan->Draw(canvas, kMargin, kMargin);
     fixtures::ExpectCanvas(canvas, kMargin, kMargin, decoded.width, decoded.height,
                            [&](int x, int y) { return decoded.Pixel(x, y) & 0xFFFFFF; });
 }

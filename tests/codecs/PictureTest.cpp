@@ -48,12 +48,19 @@ TEST(Picture, ReadsOnlyTheHeaderOfAJpegRecord) {
 
 class UnknownTypeName : public testing::TestWithParam<const char*> {};
 
-TEST_P(UnknownTypeName, LeavesThePictureEmptyAndRaisesNothing) {
+// A name that matches no class would leave the control empty and the window would show a wrong
+// view, so it is an error that names the type, and the picture keeps what it had.
+TEST_P(UnknownTypeName, IsAnErrorNamingTheType) {
     TPicture picture;
     picture.ReadData(MakeRecord("TBitmap", SmallBmp()));
-    EXPECT_NO_THROW(picture.ReadData(MakeRecord(GetParam(), SmallBmp())));
-    EXPECT_EQ(picture.Graphic(), nullptr);
-    EXPECT_EQ(picture.Width(), 0);
+    const TGraphic* before = picture.Graphic();
+    try {
+        picture.ReadData(MakeRecord(GetParam(), SmallBmp()));
+        ADD_FAILURE() << "no error for the type name '" << GetParam() << "'";
+    } catch (const EInvalidGraphic& e) {
+        EXPECT_EQ(e.Message(), std::string("Unknown picture type ") + GetParam());
+    }
+    EXPECT_EQ(picture.Graphic(), before);
 }
 
 // Names are matched exactly, case included.
@@ -74,7 +81,7 @@ public:
     void LoadFromBytes(platform::Bytes file) override { lastFile.assign(file.begin(), file.end()); }
     int Width() const override { return 1; }
     int Height() const override { return 1; }
-    void Draw(QPainter&, int, int) override {}
+    void Draw(platform::Canvas&, int, int) override {}
 };
 
 TEST(Picture, HandsTheFileImageToARegisteredClass) {
@@ -92,9 +99,8 @@ TEST(Picture, HandsTheFileImageToARegisteredClass) {
     EXPECT_THROW(picture.ReadData(damaged), EReadError);
 }
 
-// The failures of a record, through TPicture and through the Qt-free path that the fuzz target
-// takes; both must raise the same error.
-enum class Error { ReadError, Bitmap, Jpeg };
+// The failures of a record read through TPicture, the path the program and the fuzz target take.
+enum class Error { ReadError, Bitmap, Jpeg, UnknownType };
 
 struct BadRecord {
     const char* what;
@@ -115,6 +121,8 @@ std::string Expected(const BadRecord& b) {
             return "Bitmap image is not valid";
         case Error::Jpeg:
             return FormatMessage("JPEG error #%d", b.jpegCode);
+        case Error::UnknownType:
+            return "Unknown picture type TMetafile";
     }
     return "";
 }
@@ -130,6 +138,7 @@ void ExpectError(const BadRecord& bad, const std::function<void()>& read) {
                 EXPECT_NE(dynamic_cast<const EReadError*>(&e), nullptr);
                 break;
             case Error::Bitmap:
+            case Error::UnknownType:
                 EXPECT_NE(dynamic_cast<const EInvalidGraphic*>(&e), nullptr);
                 break;
             case Error::Jpeg:
@@ -147,7 +156,6 @@ TEST_P(BadPictureRecord, RaisesTheNamedTypesError) {
         TPicture picture;
         picture.ReadData(record);
     });
-    ExpectError(GetParam(), [&] { platform::codecs::DecodePictureRecord(record); });
 }
 
 ByteVector Cut(ByteVector bytes, std::size_t n) {
@@ -197,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecord{"a JPEG record with an empty file", [] { return MakeRecord("TJPEGImage", {}); },
                   Error::Jpeg, JERR_INPUT_EMPTY},
         BadRecord{"an unknown type's record cut inside its file",
-                  [] { return Cut(MakeRecord("TMetafile", SmallBmp()), 1); }, Error::ReadError},
+                  [] { return Cut(MakeRecord("TMetafile", SmallBmp()), 1); }, Error::UnknownType},
         // The type name alone chooses the reader, whatever the file's own signature says.
         BadRecord{"a bitmap file named a JPEG", [] { return MakeRecord("TJPEGImage", SmallBmp()); },
                   Error::Jpeg, JERR_NO_SOI},

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QPainter>
-
 #include "Fixtures.h"
 #include "platform/codecs/PictureRecord.h"
 #include "platform/core/Exceptions.h"
@@ -41,17 +39,15 @@ TEST(FuzzRegressions, ReadWithoutCrashOrForeignFailure) {
     for (const auto& file : files) {
         SCOPED_TRACE(file.filename().string());
         const fixtures::ByteVector record = fixtures::ReadFile(file);
-        ExpectOnlyOurErrors([&] { platform::codecs::DecodePictureRecord(record); });
         ExpectOnlyOurErrors([&] {
             TPicture picture;
             picture.ReadData(record);
             if (!picture.Graphic())
                 return;
-            QImage canvas(16, 16, QImage::Format_RGB32);
-            QPainter painter(&canvas);
+            platform::ImageCanvas canvas(16, 16);
             for (const bool transparent : {true, false}) {
                 picture.Graphic()->SetTransparent(transparent);
-                picture.Graphic()->Draw(painter, 0, 0);
+                picture.Graphic()->Draw(canvas, 0, 0);
             }
         });
     }

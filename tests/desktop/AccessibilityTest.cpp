@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/OpenWindow.h"
+#include "tests/support/Widgets.h"
 
 namespace {
 
@@ -25,9 +26,9 @@ QString Description(int step) {
 
 class Accessibility : public OpenWindow {
 protected:
-    static QSlider* Slider() { return static_cast<QSlider*>(Form1->TrackBar1->Handle()); }
-    static QLineEdit* Box() { return static_cast<QLineEdit*>(Form1->Edit1->Handle()); }
-    static QAccessibleInterface* Window() { return Accessible(Form1->Handle()); }
+    static QSlider* Slider() { return Widget<QSlider>(Form1->TrackBar1); }
+    static QLineEdit* Box() { return Widget<QLineEdit>(Form1->Edit1); }
+    static QAccessibleInterface* Window() { return Accessible(Widget(Form1)); }
 
     // The window's accessible children that are pictures, in order, shown or not.
     static std::vector<QAccessibleInterface*> Pictures() {
@@ -52,8 +53,8 @@ protected:
     }
 
     static QRect OnScreen(const TControl* control) {
-        return QRect(Form1->Handle()->mapToGlobal(control->BoundsRect().topLeft()),
-                     control->BoundsRect().size());
+        return QRect(Widget(Form1)->mapToGlobal(QRectOf(control->BoundsRect()).topLeft()),
+                     QRectOf(control->BoundsRect()).size());
     }
 };
 
@@ -100,7 +101,7 @@ TEST_F(Accessibility, EveryInnerDiskPictureSaysItsOwnTurnAndStandsOnItsControl) 
         auto* image = picture->imageInterface();
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(image->imageDescription(), Description(step));
-        EXPECT_EQ(image->imageSize(), Disk(step)->BoundsRect().size());
+        EXPECT_EQ(image->imageSize(), QRectOf(Disk(step)->BoundsRect()).size());
     }
 }
 

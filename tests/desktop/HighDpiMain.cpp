@@ -4,12 +4,14 @@
 
 #include <cstdlib>
 
-#include "platform/application/QtApplication.h"
+#include "platform/qt/QtApplication.h"
+#include "platform/qt/QtBackend.h"
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("QT_SCALE_FACTOR", "2", 1);
     testing::InitGoogleTest(&argc, argv);
-    platform::QtApplication qt(argc, argv);
+    platform::qt::QtApplication qt(argc, argv);
+    platform::qt::QtBackend backend;
     return RUN_ALL_TESTS();
 }

@@ -6,6 +6,7 @@
 
 #include "tests/support/OpenWindow.h"
 #include "tests/support/Reference.h"
+#include "tests/support/Widgets.h"
 
 namespace {
 
@@ -22,15 +23,15 @@ class DoubledWindow : public OpenWindow {
 protected:
     void SetUp() override {
         OpenWindow::SetUp();
-        ASSERT_EQ(Form1->Handle()->devicePixelRatioF(), 2.0) << "not running at scale 2";
+        ASSERT_EQ(Widget(Form1)->devicePixelRatioF(), 2.0) << "not running at scale 2";
     }
 };
 
 TEST_F(DoubledWindow, KeepsTheLayoutAndShowsItAtTwiceTheSize) {
     EXPECT_EQ(Form1->ClientWidth(), 528);
     EXPECT_EQ(Form1->ClientHeight(), 582);
-    EXPECT_EQ(Form1->Handle()->size(), QSize(528, 582));
-    EXPECT_EQ(Disk(1)->BoundsRect().topLeft(), QPoint(97, 76));
+    EXPECT_EQ(Widget(Form1)->size(), QSize(528, 582));
+    EXPECT_EQ(QRectOf(Disk(1)->BoundsRect()).topLeft(), QPoint(97, 76));
     const QImage shot = Client();
     EXPECT_EQ(shot.size(), QSize(1056, 1164));
     EXPECT_EQ(shot.devicePixelRatio(), 2.0);

@@ -87,7 +87,7 @@ TEST_F(FormReader, BuildsTheControlsInStoredOrderWithTheirStoredValues) {
     EXPECT_EQ(form->Picture1->Owner(), form.get());
     EXPECT_EQ(form->Picture1->Name(), "Picture1");
     // The picture sizes the control, whatever size was stored.
-    EXPECT_EQ(form->Picture1->BoundsRect(), QRect(5, 6, 327, 323));
+    EXPECT_EQ(form->Picture1->BoundsRect(), (platform::Rect{5, 6, 327, 323}));
     EXPECT_TRUE(form->Picture1->Transparent());
     EXPECT_EQ(form->Slider1->Position(), 25);
     EXPECT_EQ(form->Box1->Text(), "x");
@@ -103,14 +103,61 @@ TEST_F(FormReader, NoEventRunsDuringTheLoadEvenWhenBoundBeforeTheValues) {
     EXPECT_EQ(form->Slider1->Position(), 25);
 }
 
-TEST_F(FormReader, APictureOfAnUnknownTypeLeavesTheControlEmptyAtItsStoredSize) {
-    Read(Layout("",
-                "Width = 40\nHeight = 30\nAutoSize = True\n"
-                "Picture.Data = picture TMetafile 'disk01.bmp'",
-                kSlider));
-    EXPECT_EQ(form->Picture1->Picture().Graphic(), nullptr);
-    EXPECT_EQ(form->Picture1->Width(), 40);
-    EXPECT_EQ(form->Picture1->Height(), 30);
+// Left empty, the control would show the printed disk unturned at its step: a wrong view.
+TEST_F(FormReader, APictureOfAnUnknownTypeIsALoadErrorNamingTheType) {
+    try {
+        Read(Layout("", "AutoSize = True\nPicture.Data = picture TMetafile 'disk01.bmp'", kSlider));
+        FAIL() << "no error";
+    } catch (const EReadError& e) {
+        EXPECT_EQ(e.Message(), "Error reading Picture1.Picture.Data");
+        EXPECT_EQ(e.GetBaseException()->Message(), "Unknown picture type TMetafile");
+        EXPECT_NE(dynamic_cast<const EInvalidGraphic*>(e.InnerException()), nullptr);
+    }
+}
+
+// Damaged integers must not reach the controls: each property takes a stated range, and a value
+// outside it is a load error that names the property.
+TEST_F(FormReader, IntegersOutsideTheirRangeAreLoadErrorsNamingTheProperty) {
+    struct Case {
+        std::string form, picture, slider;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"ClientHeight = -5", kPicture, kSlider,
+         "Error reading Form9.ClientHeight: -5 is outside the range 0 to 32767"},
+        {"ClientWidth = 2147483647", kPicture, kSlider,
+         "Error reading Form9.ClientWidth: 2147483647 is outside the range 0 to 32767"},
+        {"TextHeight = 2147483647", kPicture, kSlider,
+         "Error reading Form9.TextHeight: 2147483647 is outside the range 1 to 200"},
+        {"TextHeight = 0", kPicture, kSlider,
+         "Error reading Form9.TextHeight: 0 is outside the range 1 to 200"},
+        {"Font.Height = -2147483648", kPicture, kSlider,
+         "Error reading Form9.Font.Height: -2147483648 is outside the range -200 to 200"},
+        {"PixelsPerInch = 0", kPicture, kSlider,
+         "Error reading Form9.PixelsPerInch: 0 is outside the range 1 to 2000"},
+        {"", "Top = 2147483647", kSlider,
+         "Error reading Picture1.Top: 2147483647 is outside the range -32768 to 32767"},
+        {"", "Left = -2147483648", kSlider,
+         "Error reading Picture1.Left: -2147483648 is outside the range -32768 to 32767"},
+        {"", "Width = 2147483647", kSlider,
+         "Error reading Picture1.Width: 2147483647 is outside the range 0 to 32767"},
+        {"", "Height = -1", kSlider,
+         "Error reading Picture1.Height: -1 is outside the range 0 to 32767"},
+        {"", kPicture, "Max = 2147483647",
+         "Error reading Slider1.Max: 2147483647 is outside the range -32768 to 32767"},
+        {"", kPicture, "PageSize = 0",
+         "Error reading Slider1.PageSize: 0 is outside the range 1 to 32767"},
+        {"", kPicture, "TabOrder = -2",
+         "Error reading Slider1.TabOrder: -2 is outside the range -1 to 32767"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ErrorOf(Layout(c.form, c.picture, c.slider)), c.message);
+
+    // The ends of each range are taken.
+    Read(
+        Layout("ClientWidth = 32767\nClientHeight = 0\nTextHeight = 13", "Left = -32768", kSlider));
+    EXPECT_EQ(form->ClientWidth(), 32767);
+    EXPECT_EQ(form->Picture1->Left(), -32768);
 }
 
 TEST_F(FormReader, EveryWrongNameOrValueIsAnErrorThatNamesIt) {

@@ -6,6 +6,7 @@
 
 #include "tests/support/OpenWindow.h"
 #include "tests/support/Reference.h"
+#include "tests/support/Widgets.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ protected:
             runs.push_back({Form1->Edit1->Text(), VisibleDisks()});
         });
     }
-    static QSlider* Slider() { return static_cast<QSlider*>(Form1->TrackBar1->Handle()); }
+    static QSlider* Slider() { return Widget<QSlider>(Form1->TrackBar1); }
     // Where a part of the slider (its handle, its groove) is drawn now.
     static QRect Part(QStyle::SubControl part) {
         QSlider* slider = Slider();
@@ -102,7 +103,7 @@ TEST_F(Rotation, AReportThatLeavesThePositionRunsTheHandlerAndKeepsTheView) {
     runs.clear();
 
     // The user types into the box; nothing else changes until the next report replaces it.
-    auto* box = static_cast<QLineEdit*>(Form1->Edit1->Handle());
+    auto* box = Widget<QLineEdit>(Form1->Edit1);
     box->setText("hello");
     EXPECT_EQ(VisibleDisks(), std::vector<int>{1});
     EXPECT_TRUE(runs.empty());
@@ -153,11 +154,11 @@ TEST_F(Rotation, ADragFromOneToFortyNineShowsEveryReportedStepAndEndsOnTheFirst)
 }
 
 TEST_F(Rotation, TheWheelOverThePicturesTurnsTheSlider) {
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1->Handle()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Widget(Form1)));
     const QPoint overDisk(260, 237);
-    QWheelEvent wheel(overDisk, Form1->Handle()->mapToGlobal(overDisk), QPoint(), QPoint(0, -120),
+    QWheelEvent wheel(overDisk, Widget(Form1)->mapToGlobal(overDisk), QPoint(), QPoint(0, -120),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(Form1->Handle(), &wheel);
+    QApplication::sendEvent(Widget(Form1), &wheel);
     EXPECT_NE(Form1->TrackBar1->Position(), 25);
     ASSERT_FALSE(runs.empty());
     EXPECT_EQ(runs.back(), StepView((Form1->TrackBar1->Position() - 1) % 24 + 1));

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "platform/controls/TrackBar.h"
+#include "tests/support/Widgets.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ protected:
         bar.SetOnChange([this](TObject* sender) {
             EXPECT_EQ(sender, &bar);
             // The position is current when the handler reads it.
-            EXPECT_EQ(bar.Position(), static_cast<QSlider*>(bar.Handle())->value());
+            EXPECT_EQ(bar.Position(), Widget<QSlider>(&bar)->value());
             seen.push_back(bar.Position());
         });
     }
@@ -44,7 +45,7 @@ TEST_F(Slider, CodeThatMovesTheClampedPositionNotifiesAndCodeThatDoesNotStaysQui
         s.act(bar);
         EXPECT_EQ(bar.Position(), s.position) << s.what;
         EXPECT_EQ(seen.size(), s.notifies ? 1u : 0u) << s.what;
-        EXPECT_EQ(static_cast<QSlider*>(bar.Handle())->value(), s.position) << s.what;
+        EXPECT_EQ(Widget<QSlider>(&bar)->value(), s.position) << s.what;
     }
 }
 
@@ -63,7 +64,7 @@ TEST_F(Slider, StoredValuesAppliedWhileLoadingRaiseNothing) {
 TEST_F(Slider, EveryKeyNotificationRunsOnceEvenWhenNothingMoves) {
     bar.SetMax(5);
     seen.clear();
-    QWidget* w = bar.Handle();
+    QWidget* w = Widget(&bar);
     for (const auto key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_End, Qt::Key_End, Qt::Key_Right,
                            Qt::Key_Home, Qt::Key_PageUp}) {
         QTest::keyClick(w, key);

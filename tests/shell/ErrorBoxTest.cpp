@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <stdexcept>
 
 #include "platform/application/Application.h"
+#include "platform/backend/Backend.h"
+#include "platform/core/Guard.h"
 #include "tests/support/BoxRecorder.h"
 
 namespace {
@@ -37,12 +40,14 @@ TEST_F(ErrorBox, ShowsTheInnermostNonEmptyMessageCaptionedWithTheTitle) {
         Exception failure;
         const char* text;
     };
-    const auto inner = [](const char* message) { return std::make_shared<Exception>(message); };
+    const auto inner = [](const char* message) {
+        return std::make_exception_ptr(Exception(message));
+    };
     const Case cases[] = {
         {"plain", Exception("Disk missing"), "Disk missing."},
         {"inner wins", Exception("Outer", inner("Inner cause")), "Inner cause."},
         {"empty inner keeps outer", Exception("Outer text", inner("")), "Outer text."},
-        {"innermost of three", Exception("A", std::make_shared<Exception>("B", inner("C?"))),
+        {"innermost of three", Exception("A", std::make_exception_ptr(Exception("B", inner("C?")))),
          "C?."},
         {"empty everywhere", Exception(""), ""},
     };
@@ -66,12 +71,18 @@ TEST_F(ErrorBox, InsideTheLoopDropsAnAbortAndShowsEveryOtherException) {
     EXPECT_EQ(recorder.boxes[0].caption, "Cipher");
 }
 
-TEST_F(ErrorBox, AnOnExceptionHookTakesTheReportInsteadOfTheBox) {
-    std::string seen;
-    app.SetOnException([&](TObject*, const Exception& e) { seen = e.Message(); });
-    handle([] { throw Exception("to the hook"); });
-    EXPECT_EQ(seen, "to the hook");
-    EXPECT_TRUE(recorder.boxes.empty());
+TEST(InnerFailure, KeepsItsClass) {
+    const Exception outer("Error reading Image3.Picture.Data",
+                          std::make_exception_ptr(EJPEG("JPEG error #42")));
+    ASSERT_NE(outer.InnerException(), nullptr);
+    EXPECT_NE(dynamic_cast<const EJPEG*>(outer.InnerException()), nullptr);
+    EXPECT_EQ(outer.GetBaseException()->Message(), "JPEG error #42");
+    // A copy shares the inner failure, which stays alive with it.
+    const Exception copy = outer;
+    EXPECT_EQ(copy.InnerException(), outer.InnerException());
+    // A cause outside the family is no inner Exception.
+    EXPECT_EQ(Exception("x", std::make_exception_ptr(std::runtime_error("y"))).InnerException(),
+              nullptr);
 }
 
 TEST_F(ErrorBox, AFailureOutsideTheFamilyGetsTheFallbackBox) {
@@ -108,6 +119,40 @@ TEST_F(ErrorBox, TheFallbackAddressIsWhereTheFailureWasThrown) {
     const auto address = [](const std::string& text) { return text.substr(text.find(" at ")); };
     EXPECT_NE(address(recorder.boxes[0].text), address(recorder.boxes[1].text));
     EXPECT_EQ(address(recorder.boxes[0].text), address(recorder.boxes[2].text));
+}
+
+}  // namespace
+
+namespace {
+
+// Runs what has been deferred to the message loop, then returns.
+void RunDeferred() {
+    auto& backend = platform::backend::CurrentBackend();
+    backend.Defer([&backend] { backend.QuitMessageLoop(); });
+    backend.RunMessageLoop();
+}
+
+TEST_F(ErrorBox, ADeferredReportNamesTheSiteOfItsOwnFailure) {
+    const auto throwInPaint = [] { throw 1; };
+    const auto throwAfterwards = [] { throw 2.0; };
+    handle(throwInPaint);
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    const std::string direct = recorder.boxes[0].text;
+
+    // A failure in painting is reported from the loop; other throws may come first.
+    try {
+        throwInPaint();
+    } catch (...) {
+        platform::DeferCurrentException();
+    }
+    try {
+        throwAfterwards();
+    } catch (...) {
+    }
+    EXPECT_EQ(recorder.boxes.size(), 1u) << "reported before the loop ran";
+    RunDeferred();
+    ASSERT_EQ(recorder.boxes.size(), 2u);
+    EXPECT_EQ(recorder.boxes[1].text, direct);
 }
 
 }  // namespace

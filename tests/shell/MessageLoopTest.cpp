@@ -7,6 +7,7 @@
 #include "platform/application/Application.h"
 #include "platform/controls/TrackBar.h"
 #include "tests/support/BoxRecorder.h"
+#include "tests/support/Widgets.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ TEST_F(MessageLoop, CreateFormStoresTheReferenceBeforeConstructionAndMakesTheMai
     EXPECT_TRUE(Probe->referenceSetFirst);
     EXPECT_EQ(app.MainForm(), Probe);
     EXPECT_EQ(Probe->Owner(), &app);
-    EXPECT_FALSE(Probe->Handle()->isVisible());  // shown only by Run
+    EXPECT_FALSE(Widget(Probe)->isVisible());  // shown only by Run
 }
 
 TEST_F(MessageLoop, AFailedConstructionEmptiesTheReferenceAndLeavesNoMainWindow) {
@@ -74,7 +75,7 @@ TEST_F(MessageLoop, AFailedConstructionEmptiesTheReferenceAndLeavesNoMainWindow)
 TEST_F(MessageLoop, FailuresInAHandlerAreReportedAndTheLoopGoesOn) {
     app.CreateForm(Probe);
     QTimer::singleShot(0, [&] {
-        QWidget* slider = Probe->slider->Handle();
+        QWidget* slider = Widget(Probe->slider);
         Probe->failure = [] { throw Exception("Handler failed"); };
         QTest::keyClick(slider, Qt::Key_Right);
         Probe->failure = [] { throw EAbort(); };
@@ -83,7 +84,7 @@ TEST_F(MessageLoop, FailuresInAHandlerAreReportedAndTheLoopGoesOn) {
         QTest::keyClick(slider, Qt::Key_Right);
         Probe->failure = nullptr;
         QTest::keyClick(slider, Qt::Key_Right);
-        Probe->Handle()->close();
+        Widget(Probe)->close();
     });
     app.Run();
     EXPECT_EQ(Probe->changes, 4);
@@ -109,10 +110,10 @@ TEST_F(MessageLoop, ClosingAWindowThatIsNotTheMainOneOnlyHidesIt) {
     EXPECT_EQ(app.MainForm(), Probe);
     QTimer::singleShot(0, [&] {
         second->Show();
-        second->Handle()->close();
-        EXPECT_FALSE(second->Handle()->isVisible());
-        EXPECT_TRUE(Probe->Handle()->isVisible());
-        Probe->Handle()->close();
+        Widget(second)->close();
+        EXPECT_FALSE(Widget(second)->isVisible());
+        EXPECT_TRUE(Widget(Probe)->isVisible());
+        Widget(Probe)->close();
     });
     app.Run();
     EXPECT_TRUE(app.Terminated());

@@ -14,6 +14,7 @@
 #include "platform/core/Resources.h"
 #include "platform/graphics/Picture.h"
 #include "tests/support/BoxRecorder.h"
+#include "tests/support/Widgets.h"
 #include "unit1/Unit1.h"
 
 namespace {
@@ -47,9 +48,9 @@ protected:
             if (whileRunning)
                 whileRunning();
             if (Application->MainForm())
-                Application->MainForm()->Handle()->close();
+                Widget(Application->MainForm())->close();
         });
-        return ProgramMain(nullptr, nullptr, "", SW_SHOWDEFAULT);
+        return ProgramMain(nullptr, nullptr, L"", SW_SHOWDEFAULT);
     }
 
     static int visibleWindows() {
@@ -66,7 +67,7 @@ TEST_F(Startup, ANormalRunOpensTheWindowAndEndsWithCodeZeroWhenItIsClosed) {
     bool sawWindow = false;
     EXPECT_EQ(runProgram([&] {
                   sawWindow = Form1 && Application->MainForm() == Form1 &&
-                              Form1->Handle()->isVisible() && visibleWindows() == 1;
+                              Widget(Form1)->isVisible() && visibleWindows() == 1;
               }),
               0);
     EXPECT_TRUE(sawWindow);
@@ -140,8 +141,8 @@ TEST_F(Startup, ShowCommandsThreeAndSevenOpenTheWindowMaximisedOrMinimised) {
         Qt::WindowStates seen{};
         bool active = false;
         EXPECT_EQ(runProgram([&] {
-                      seen = Form1->Handle()->windowState();
-                      active = Form1->Handle()->isActiveWindow();
+                      seen = Widget(Form1)->windowState();
+                      active = Widget(Form1)->isActiveWindow();
                   }),
                   0);
         EXPECT_EQ(seen, c.expected) << c.command;

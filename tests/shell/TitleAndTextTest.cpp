@@ -1,28 +1,31 @@
 #include <gtest/gtest.h>
 
 #include "platform/application/Title.h"
+#include "platform/backend/Backend.h"
 
 namespace {
 
 struct TitleCase {
-    const char* path;
+    const char* name;
     const char* title;
 };
 
 TEST(ApplicationTitle, FollowsTheExecutableFileName) {
     const TitleCase cases[] = {
-        {"/opt/CIPHER.DISK.EXE", "Cipher"},
+        {"CIPHER.DISK.EXE", "Cipher"},
         {"cipherDisk.exe", "cipherdisk"},
-        {"/usr/bin/cipherdisk", "cipherdisk"},
-        {"/usr/bin/NODOT", "Nodot"},
-        {"/a.b/c.d/Tool", "Tool"},  // only the file name counts, not the folders
-        {"/x/.hidden", ""},
-        {"/x/ÄBCÖ.bin", "Äbcö"},  // the system's case tables, beyond ASCII
-        {"/x/q", "q"},
+        {"cipherdisk", "cipherdisk"},
+        {"NODOT", "Nodot"},
+        {".hidden", ""},
+        {"ÄBCÖ.bin", "Äbcö"},  // the system's case tables, beyond ASCII
+        {"ÉTÉ", "Été"},        // the first character whole, though it is two bytes
+        {"q", "q"},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(platform::TitleFromExecutablePath(c.path), c.title) << c.path;
-    }
+    const auto lower = [](const std::string& s) {
+        return platform::backend::CurrentBackend().LowerCase(s);
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::TitleFromFileName(c.name, lower), c.title) << c.name;
 }
 
 struct StopCase {

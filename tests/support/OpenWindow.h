@@ -8,6 +8,7 @@
 
 #include "platform/application/Application.h"
 #include "tests/support/BoxRecorder.h"
+#include "tests/support/Widgets.h"
 #include "unit1/Unit1.h"
 
 // The program's real window, built from its embedded layout by a fresh application object for
@@ -19,7 +20,7 @@ protected:
         app->CreateForm(Form1);
         if (showWindow) {
             Form1->Show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1->Handle()));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(Widget(Form1)));
         }
     }
     void TearDown() override {
@@ -29,7 +30,7 @@ protected:
 
     // What the window's client area shows now.
     static QImage Client() {
-        return Form1->Handle()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return Widget(Form1)->grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
 
     // The inner-disk pictures Image1 … Image24 that are visible, by number.

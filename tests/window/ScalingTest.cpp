@@ -2,13 +2,14 @@
 // grows or shrinks with it, and the inner disk stays over the printed disk.
 #include "tests/support/OpenWindow.h"
 #include "tests/support/Reference.h"
+#include "tests/support/Widgets.h"
 
 namespace {
 
 class ScaledWindow : public OpenWindow {
 protected:
     void SetUp() override {
-        TFont::SetTextHeightMeasure([](const QFont&) { return 17; });
+        TFont::SetTextHeightMeasure([](const TFont&) { return 17; });
         OpenWindow::SetUp();
     }
     void TearDown() override {
@@ -21,7 +22,7 @@ TEST_F(ScaledWindow, ScalesPlacesAndClientAreaByTheTextHeight) {
     EXPECT_EQ(Form1->ClientWidth(), 690);
     EXPECT_EQ(Form1->ClientHeight(), 761);
     // Pictures keep their own size; only their places scale.
-    EXPECT_EQ(Form1->Image25->BoundsRect(), QRect(30, 30, 479, 432));
+    EXPECT_EQ(QRectOf(Form1->Image25->BoundsRect()), QRect(30, 30, 479, 432));
     EXPECT_EQ(Form1->TrackBar1->Left(), 30);
     EXPECT_EQ(Form1->TrackBar1->Top(), 628);
     EXPECT_EQ(Form1->TrackBar1->Width(), 621);

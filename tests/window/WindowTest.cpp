@@ -1,11 +1,13 @@
 // The main window as the stored layout and the construction step make it.
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QSlider>
 #include <QTimer>
 
 #include "tests/support/OpenWindow.h"
 #include "tests/support/Reference.h"
+#include "tests/support/Widgets.h"
 
 namespace {
 
@@ -22,24 +24,24 @@ TEST_F(BuiltWindow, StandsAsTheLayoutAndTheConstructionStepLeaveIt) {
     EXPECT_EQ(Form1->ClientWidth(), 528);
     EXPECT_EQ(Form1->ClientHeight(), 582);
 
-    EXPECT_EQ(Form1->Image25->BoundsRect(), QRect(23, 23, 479, 432));
+    EXPECT_EQ(QRectOf(Form1->Image25->BoundsRect()), QRect(23, 23, 479, 432));
     EXPECT_TRUE(Form1->Image25->Visible());
     const QSize sizes[] = {{327, 323}, {326, 323}, {323, 322}, {324, 326}, {322, 324}, {323, 326},
                            {323, 327}, {322, 325}, {322, 323}, {326, 324}, {324, 322}, {326, 323},
                            {327, 323}, {326, 323}, {323, 322}, {324, 326}, {322, 324}, {323, 326},
                            {323, 327}, {323, 326}, {322, 323}, {326, 324}, {324, 322}, {326, 323}};
     for (int k = 1; k <= 24; ++k) {
-        EXPECT_EQ(Disk(k)->BoundsRect(), QRect(QPoint(97, 76), sizes[k - 1])) << k;
+        EXPECT_EQ(QRectOf(Disk(k)->BoundsRect()), QRect(QPoint(97, 76), sizes[k - 1])) << k;
         EXPECT_EQ(Disk(k)->Visible(), k == 1) << k;
     }
-    EXPECT_EQ(Form1->TrackBar1->BoundsRect(), QRect(23, 480, 475, 45));
+    EXPECT_EQ(QRectOf(Form1->TrackBar1->BoundsRect()), QRect(23, 480, 475, 45));
     EXPECT_EQ(Form1->TrackBar1->Min(), 1);
     EXPECT_EQ(Form1->TrackBar1->Max(), 49);
     EXPECT_EQ(Form1->TrackBar1->Position(), 25);
     EXPECT_TRUE(Form1->TrackBar1->OnChange());
-    EXPECT_EQ(Form1->Edit1->BoundsRect(), QRect(240, 518, 49, 21));
+    EXPECT_EQ(QRectOf(Form1->Edit1->BoundsRect()), QRect(240, 518, 49, 21));
     EXPECT_EQ(Form1->Edit1->Text(), "1");
-    EXPECT_EQ(Form1->Handle()->isVisible(), false);
+    EXPECT_EQ(Widget(Form1)->isVisible(), false);
 }
 
 TEST_F(Window, ShowsTheScanWithTheInnerDiskAtItsPrintedPlace) {
@@ -51,7 +53,7 @@ TEST_F(Window, ShowsTheScanWithTheInnerDiskAtItsPrintedPlace) {
 }
 
 TEST_F(Window, HasTheSettingsAUserSees) {
-    auto* slider = static_cast<QSlider*>(Form1->TrackBar1->Handle());
+    auto* slider = Widget<QSlider>(Form1->TrackBar1);
     EXPECT_EQ(slider->orientation(), Qt::Horizontal);
     EXPECT_EQ(slider->tickPosition(), QSlider::TicksBelow);
     EXPECT_EQ(slider->tickInterval(), 1);
@@ -59,12 +61,13 @@ TEST_F(Window, HasTheSettingsAUserSees) {
     EXPECT_EQ(slider->pageStep(), 2);
     EXPECT_EQ(slider->value(), 25);
 
-    auto* box = static_cast<QLineEdit*>(Form1->Edit1->Handle());
+    auto* box = Widget<QLineEdit>(Form1->Edit1);
     EXPECT_FALSE(box->isReadOnly());
-    EXPECT_GE(box->maxLength(), 1 << 30);
+    // Bounded on purpose: a paste of megabytes would freeze the window.
+    EXPECT_EQ(box->maxLength(), 32767);
     EXPECT_TRUE(box->hasFrame());
 
-    QWidget* window = Form1->Handle();
+    QWidget* window = Widget(Form1);
     EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_TRUE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(window->windowFlags() & Qt::WindowCloseButtonHint);
@@ -75,9 +78,25 @@ TEST_F(Window, HasTheSettingsAUserSees) {
     EXPECT_EQ(window->childAt(100, 521), slider);
 }
 
+TEST_F(Window, AHugePasteIntoTheBoxStopsAtItsLengthAndChangesNothingElse) {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Widget(Form1)));
+    auto* box = Widget<QLineEdit>(Form1->Edit1);
+    QApplication::clipboard()->setText(QString(5 << 20, QLatin1Char('7')));
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box->text().size(), 32767);
+    EXPECT_EQ(Form1->Edit1->Text().size(), 32767u);
+    EXPECT_EQ(VisibleDisks(), std::vector<int>{1});
+    // The next move of the slider replaces it with the step.
+    Form1->TrackBar1->SetFocus();
+    QTest::keyClick(Widget(Form1->TrackBar1), Qt::Key_Right);
+    EXPECT_EQ(Form1->Edit1->Text(), "2");
+}
+
 TEST_F(Window, TheSliderHasTheFocusAndTabGoesToTheBoxSelectingItsText) {
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1->Handle()));
-    auto* box = static_cast<QLineEdit*>(Form1->Edit1->Handle());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Widget(Form1)));
+    auto* box = Widget<QLineEdit>(Form1->Edit1);
     EXPECT_TRUE(Form1->TrackBar1->Focused());
     box->setText("12345");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -91,23 +110,23 @@ TEST_F(Window, TheSliderHasTheFocusAndTabGoesToTheBoxSelectingItsText) {
 }
 
 TEST_F(Window, ResizingShowsTheWindowColourAndMovesNothing) {
-    Form1->Handle()->resize(700, 650);
+    Widget(Form1)->resize(700, 650);
     QImage shot = Client();
     EXPECT_EQ(shot.size(), QSize(700, 650));
     EXPECT_EQ(shot.pixel(650, 600), qRgb(222, 198, 141));
     EXPECT_EQ(shot.pixel(520, 300), qRgb(222, 198, 141));
-    EXPECT_EQ(Form1->Image25->BoundsRect(), QRect(23, 23, 479, 432));
-    EXPECT_EQ(Form1->TrackBar1->BoundsRect(), QRect(23, 480, 475, 45));
+    EXPECT_EQ(QRectOf(Form1->Image25->BoundsRect()), QRect(23, 23, 479, 432));
+    EXPECT_EQ(QRectOf(Form1->TrackBar1->BoundsRect()), QRect(23, 480, 475, 45));
 
     // Smaller: the content is cut off at the right and the bottom; nothing scrolls.
-    Form1->Handle()->resize(300, 200);
+    Widget(Form1)->resize(300, 200);
     shot = Client();
     const QImage expected = reference::Composite(1, {300, 200}, {23, 23}, {97, 76});
     EXPECT_EQ(reference::DifferingPixels(shot, expected, QRect(0, 0, 300, 200)), 0);
 }
 
 TEST_F(Window, ClosingItEndsTheApplication) {
-    QTimer::singleShot(0, [] { Form1->Handle()->close(); });
+    QTimer::singleShot(0, [] { Widget(Form1)->close(); });
     app->Run();
     EXPECT_TRUE(app->Terminated());
     EXPECT_TRUE(recorder.boxes.empty());

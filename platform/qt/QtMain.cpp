@@ -1,16 +1,19 @@
-// The process's real entry: the platform's start-up before the program's entry function, and its
-// clean-up after.
+// The process's real entry on Linux: the back end's start-up before the program's entry function,
+// and its clean-up after.
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/application/Application.h"
 #include "platform/application/EntryPoint.h"
-#include "platform/application/QtApplication.h"
-#include "platform/application/Startup.h"
+#include "platform/qt/QtApplication.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/qt/ShowCommand.h"
 
 int main(int argc, char** argv) {
-    if (!platform::DisplayAvailable()) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+        !std::getenv("QT_QPA_PLATFORM")) {
         std::fprintf(stderr,
                      "%s: there is no display to open the window on; run it under a virtual X "
                      "server instead, for example: xvfb-run -a %s\n",
@@ -23,15 +26,20 @@ int main(int argc, char** argv) {
     // StartupWMClass names. The build takes both from the desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(CIPHERDISK_APP_ID));
     QCoreApplication::setApplicationName(QStringLiteral(CIPHERDISK_WM_CLASS));
-    platform::QtApplication qt(argc, argv);
+    // The program reads no command line, and neither does the toolkit: it is handed only the
+    // program's name, so options such as -reverse or -geometry change nothing.
+    int qtArgc = argc > 0 ? 1 : 0;
+    char* qtArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
+    platform::qt::QtApplication qt(qtArgc, qtArgv);
+    platform::qt::QtBackend backend;
 
     // The application object exists, with its title, icon and show command, before the
     // program's entry runs; its destruction at the end releases every window it owns.
     TApplication application;
     Application = &application;
     application.LoadIcon("MAINICON");
-    const int showCommand = platform::ShowCommandFromEnvironment();
+    const int showCommand = platform::qt::ShowCommandFromEnvironment();
     application.SetShowCommand(showCommand);
 
-    return ProgramMain(nullptr, nullptr, "", showCommand);
+    return ProgramMain(nullptr, nullptr, L"", showCommand);
 }

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-namespace platform {
+namespace platform::qt {
 
 // The Qt application under the application object. Its notify is the last net: anything that
 // escapes a guarded call is reported there rather than unwinding into Qt.
@@ -12,4 +12,4 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
-}  // namespace platform
+}  // namespace platform::qt

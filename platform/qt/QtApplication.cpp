@@ -1,8 +1,8 @@
-#include "platform/application/QtApplication.h"
+#include "platform/qt/QtApplication.h"
 
-#include "platform/application/Guard.h"
+#include "platform/core/Guard.h"
 
-namespace platform {
+namespace platform::qt {
 
 QtApplication::QtApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // Only the application object ends the loop: closing the main window calls Terminate.
@@ -18,4 +18,4 @@ bool QtApplication::notify(QObject* receiver, QEvent* event) {
     }
 }
 
-}  // namespace platform
+}  // namespace platform::qt

@@ -1,32 +1,31 @@
-#include "platform/controls/Accessible.h"
+#include "platform/qt/QtAccessible.h"
 
 #include <QAccessibleWidget>
 #include <QWidget>
 #include <vector>
 
-#include "platform/controls/Control.h"
+#include "platform/controls/Form.h"
+#include "platform/qt/QtFormWindow.h"
+#include "platform/qt/QtNativeControl.h"
 
-namespace platform {
+namespace platform::qt {
 namespace {
 
 QString ToQString(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// The object is deleted with its control (see ~TGraphicControl), so the control is always there.
+// Deleted with its control (GraphicAccessibles::Forget), so the control is always there.
 class GraphicAccessible : public QAccessibleInterface, public QAccessibleImageInterface {
 public:
-    explicit GraphicAccessible(TGraphicControl& control) : control_(control) {}
+    GraphicAccessible(TGraphicControl& control, QWidget& window)
+        : control_(control), window_(window) {}
 
     bool isValid() const override { return true; }
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override {
-        QWidget* holder = Holder();
-        return holder ? holder->window()->windowHandle() : nullptr;
-    }
+    QWindow* window() const override { return window_.window()->windowHandle(); }
     QAccessibleInterface* parent() const override {
-        QWidget* holder = Holder();
-        return holder ? QAccessible::queryAccessibleInterface(holder) : nullptr;
+        return QAccessible::queryAccessibleInterface(&window_);
     }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
@@ -45,17 +44,13 @@ public:
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
-        QWidget* holder = Holder();
-        if (!holder)
-            return {};
-        const QRect bounds = control_.BoundsRect();
-        return QRect(holder->mapToGlobal(bounds.topLeft()), bounds.size());
+        const QRect bounds = ToQRect(control_.BoundsRect());
+        return QRect(window_.mapToGlobal(bounds.topLeft()), bounds.size());
     }
     QAccessible::Role role() const override { return QAccessible::Graphic; }
     QAccessible::State state() const override {
         QAccessible::State state;
-        QWidget* holder = Holder();
-        state.invisible = !control_.Visible() || !holder || !holder->isVisible();
+        state.invisible = !control_.Visible() || !window_.isVisible();
         return state;
     }
 
@@ -65,19 +60,17 @@ public:
                                                    : nullptr;
     }
     QString imageDescription() const override { return text(QAccessible::Description); }
-    QSize imageSize() const override { return control_.BoundsRect().size(); }
+    QSize imageSize() const override { return ToQRect(control_.BoundsRect()).size(); }
     QPoint imagePosition() const override { return rect().topLeft(); }
 
 private:
-    QWidget* Holder() const { return control_.Parent() ? control_.Parent()->Handle() : nullptr; }
-
     TGraphicControl& control_;
+    QWidget& window_;
 };
 
-class HolderAccessible : public QAccessibleWidget {
+class FormAccessible : public QAccessibleWidget {
 public:
-    explicit HolderAccessible(TWinControl& holder)
-        : QAccessibleWidget(holder.Handle()), holder_(holder) {}
+    explicit FormAccessible(FormWindow& window) : QAccessibleWidget(&window), window_(window) {}
 
     int childCount() const override {
         return QAccessibleWidget::childCount() + static_cast<int>(Graphics().size());
@@ -88,7 +81,7 @@ public:
             return QAccessibleWidget::child(index);
         const std::vector<TGraphicControl*> graphics = Graphics();
         const auto i = static_cast<std::size_t>(index - widgets);
-        return i < graphics.size() ? graphics[i]->Accessible() : nullptr;
+        return i < graphics.size() ? window_.Graphics().For(*graphics[i]) : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
         const int found = QAccessibleWidget::indexOfChild(child);
@@ -96,7 +89,7 @@ public:
             return found;
         const std::vector<TGraphicControl*> graphics = Graphics();
         for (std::size_t i = 0; i < graphics.size(); ++i) {
-            if (graphics[i]->Accessible() == child)
+            if (window_.Graphics().For(*graphics[i]) == child)
                 return QAccessibleWidget::childCount() + static_cast<int>(i);
         }
         return -1;
@@ -113,7 +106,7 @@ public:
         }
         const std::vector<TGraphicControl*> graphics = Graphics();
         for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
-            QAccessibleInterface* child = (*g)->Accessible();
+            QAccessibleInterface* child = window_.Graphics().For(**g);
             if (!child->state().invisible && child->rect().contains(x, y))
                 return child;
         }
@@ -123,7 +116,7 @@ public:
 private:
     std::vector<TGraphicControl*> Graphics() const {
         std::vector<TGraphicControl*> graphics;
-        for (TControl* c : holder_.Controls()) {
+        for (TControl* c : window_.Form().Controls()) {
             auto* g = dynamic_cast<TGraphicControl*>(c);
             if (g && g->HasAccessibleText())
                 graphics.push_back(g);
@@ -131,17 +124,55 @@ private:
         return graphics;
     }
 
-    TWinControl& holder_;
+    FormWindow& window_;
 };
+
+// Qt asks the factories for the accessible object of each widget it meets.
+QAccessibleInterface* FormWindowAccessible(const QString&, QObject* object) {
+    auto* window = dynamic_cast<FormWindow*>(object);
+    return window ? new FormAccessible(*window) : nullptr;
+}
 
 }  // namespace
 
-QAccessibleInterface* NewGraphicAccessible(TGraphicControl& control) {
-    return new GraphicAccessible(control);
+GraphicAccessibles::~GraphicAccessibles() {
+    for (const auto& [control, id] : ids_)
+        QAccessible::deleteAccessibleInterface(id);
 }
 
-QAccessibleInterface* NewHolderAccessible(TWinControl& holder) {
-    return new HolderAccessible(holder);
+QAccessibleInterface* GraphicAccessibles::For(TGraphicControl& control) {
+    auto it = ids_.find(&control);
+    if (it == ids_.end()) {
+        const QAccessible::Id id =
+            QAccessible::registerAccessibleInterface(new GraphicAccessible(control, window_));
+        it = ids_.emplace(&control, id).first;
+    }
+    return QAccessible::accessibleInterface(it->second);
 }
 
-}  // namespace platform
+void GraphicAccessibles::Notify(TGraphicControl& control, QAccessible::Event change) {
+    // Without a listener there is no one to tell.
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent event(For(control), change);
+    QAccessible::updateAccessibility(&event);
+}
+
+void GraphicAccessibles::Forget(TGraphicControl& control) {
+    const auto it = ids_.find(&control);
+    if (it == ids_.end())
+        return;
+    QAccessible::deleteAccessibleInterface(it->second);
+    ids_.erase(it);
+}
+
+void InstallFormAccessibility() {
+    // Once Qt has made a window's accessible object it keeps it, so this comes first.
+    static const bool installed = [] {
+        QAccessible::installFactory(&FormWindowAccessible);
+        return true;
+    }();
+    (void)installed;
+}
+
+}  // namespace platform::qt

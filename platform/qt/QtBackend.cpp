@@ -1,0 +1,130 @@
+#include "platform/qt/QtBackend.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QImage>
+#include <QPalette>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include "platform/controls/Control.h"
+#include "platform/core/Guard.h"
+#include "platform/qt/QtEdit.h"
+#include "platform/qt/QtForm.h"
+#include "platform/qt/QtMessageBox.h"
+#include "platform/qt/QtNativeControl.h"
+#include "platform/qt/QtResources.h"
+#include "platform/qt/QtTrackBar.h"
+#include "platform/qt/QtWidgets.h"
+
+namespace platform::qt {
+
+QRect ToQRect(const Rect& r) {
+    return QRect(r.left, r.top, r.width, r.height);
+}
+
+QFont ToQFont(const backend::FontSpec& spec) {
+    QFont font;
+    // Where the named face is missing, DejaVu Sans stands in: at the stored size its "0" is 13
+    // pixels high, as the named face's is.
+    font.setFamilies({QString::fromStdString(spec.name), QStringLiteral("DejaVu Sans")});
+    font.setPixelSize(spec.pixelHeight);
+    font.setStyleStrategy(QFont::PreferDefault);
+    return font;
+}
+
+QWidget* WidgetOf(const TWinControl& control) {
+    auto* holder = dynamic_cast<WidgetHolder*>(&control.Native());
+    return holder ? holder->Widget() : nullptr;
+}
+
+QtBackend::QtBackend() {
+    previous_ = backend::InstallBackend(this);
+    InstallSystemResources();
+}
+
+QtBackend::~QtBackend() {
+    backend::InstallBackend(previous_);
+}
+
+std::unique_ptr<backend::NativeForm> QtBackend::CreateForm(TForm& form) {
+    return MakeNativeForm(form);
+}
+std::unique_ptr<backend::NativeTrackBar> QtBackend::CreateTrackBar(TTrackBar& trackBar) {
+    return MakeNativeTrackBar(trackBar);
+}
+std::unique_ptr<backend::NativeEdit> QtBackend::CreateEdit(TEdit& edit) {
+    return MakeNativeEdit(edit);
+}
+
+int QtBackend::ScreenPixelsPerInch() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? static_cast<int>(screen->logicalDotsPerInchY() + 0.5) : 96;
+}
+
+int QtBackend::TextHeight(const backend::FontSpec& font) {
+    return QFontMetrics(ToQFont(font)).height();
+}
+
+Rgb QtBackend::SystemColor(int index) {
+    const QPalette palette = QGuiApplication::palette();
+    QColor colour;
+    switch (index) {
+        case 0x05:
+            colour = palette.color(QPalette::Base);
+            break;
+        case 0x08:
+            colour = palette.color(QPalette::Text);
+            break;
+        case 0x0F:
+            colour = palette.color(QPalette::Window);
+            break;
+        default:
+            colour = palette.color(QPalette::WindowText);
+            break;
+    }
+    return colour.rgb() & 0x00FFFFFFu;
+}
+
+std::string QtBackend::ExecutableFileName() {
+    return QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
+}
+
+std::string QtBackend::LowerCase(const std::string& text) {
+    return QString::fromStdString(text).toLower().toStdString();
+}
+
+void QtBackend::SetApplicationIcon(Bytes icon) {
+    QImage image;
+    if (image.loadFromData(icon.data(), static_cast<int>(icon.size())))
+        QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(image)));
+}
+
+void QtBackend::RunMessageLoop() {
+    QCoreApplication::exec();
+}
+
+void QtBackend::QuitMessageLoop() {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+
+void QtBackend::Defer(std::function<void()> task) {
+    QTimer::singleShot(0, QCoreApplication::instance(),
+                       [task = std::move(task)] { platform::Guarded(task); });
+}
+
+void QtBackend::CancelMouseCapture() {
+    if (QWidget* grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+}
+
+int QtBackend::ShowMessageBox(const MessageBoxRequest& request) {
+    return ShowQtMessageBox(request);
+}
+
+}  // namespace platform::qt

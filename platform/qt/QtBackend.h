@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/backend/Backend.h"
+
+namespace platform::qt {
+
+// The back end on Qt 6 Widgets. Made once the Qt application exists; it installs itself (and the
+// system's resource source) while it lives.
+class QtBackend : public backend::Backend {
+public:
+    QtBackend();
+    ~QtBackend() override;
+    QtBackend(const QtBackend&) = delete;
+    QtBackend& operator=(const QtBackend&) = delete;
+
+    std::unique_ptr<backend::NativeForm> CreateForm(TForm& form) override;
+    std::unique_ptr<backend::NativeTrackBar> CreateTrackBar(TTrackBar& trackBar) override;
+    std::unique_ptr<backend::NativeEdit> CreateEdit(TEdit& edit) override;
+
+    int ScreenPixelsPerInch() override;
+    int TextHeight(const backend::FontSpec& font) override;
+    Rgb SystemColor(int index) override;
+
+    std::string ExecutableFileName() override;
+    std::string LowerCase(const std::string& text) override;
+    void SetApplicationIcon(Bytes icon) override;
+
+    void RunMessageLoop() override;
+    void QuitMessageLoop() override;
+    void Defer(std::function<void()> task) override;
+    void CancelMouseCapture() override;
+    int ShowMessageBox(const MessageBoxRequest& request) override;
+
+private:
+    backend::Backend* previous_ = nullptr;
+};
+
+}  // namespace platform::qt

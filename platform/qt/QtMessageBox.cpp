@@ -1,0 +1,30 @@
+#include "platform/qt/QtMessageBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace platform::qt {
+
+int ShowQtMessageBox(const MessageBoxRequest& request) {
+    QString text = QString::fromStdString(request.text);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(request.caption), text,
+                    QMessageBox::Ok);
+    if (!(request.flags & MB_ICONERROR))
+        box.setIcon(QMessageBox::NoIcon);
+    box.setTextFormat(Qt::PlainText);
+    // The text can be selected with the mouse, to pass an error on.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    box.setWindowModality(Qt::ApplicationModal);
+
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    box.exec();
+    if (focus) {
+        focus->activateWindow();
+        focus->setFocus(Qt::OtherFocusReason);
+    }
+    return IDOK;
+}
+
+}  // namespace platform::qt
