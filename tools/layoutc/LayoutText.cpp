@@ -23,8 +23,8 @@ constexpr std::uint8_t kSet = tag(platform::ValueKind::Set);
 
 class Compiler {
 public:
-    Compiler(const std::string& text, std::filesystem::path picturesDir)
-        : text_(text), picturesDir_(std::move(picturesDir)) {}
+    Compiler(const std::string& text, std::filesystem::path picturesDir, std::vector<int>* lines)
+        : text_(text), picturesDir_(std::move(picturesDir)), lines_(lines) {}
 
     std::vector<std::uint8_t> run() {
         out_.assign(platform::kLayoutSignature.begin(), platform::kLayoutSignature.end());
@@ -39,11 +39,21 @@ public:
     }
 
 private:
-    [[noreturn]] void fail(const std::string& what) const {
+    int line() const {
         int line = 1;
         for (std::size_t i = 0; i < pos_ && i < text_.size(); ++i)
             line += text_[i] == '\n';
-        throw LayoutSyntaxError("line " + std::to_string(line) + ": " + what);
+        return line;
+    }
+
+    // Notes where the object or property that starts here stands.
+    void mark() {
+        if (lines_)
+            lines_->push_back(line());
+    }
+
+    [[noreturn]] void fail(const std::string& what) const {
+        throw LayoutSyntaxError("line " + std::to_string(line()) + ": " + what);
     }
 
     void skipSpace() {
@@ -120,6 +130,8 @@ private:
     }
 
     void object() {
+        skipSpace();
+        mark();
         const std::string name = word();
         expect(':');
         const std::string className = word();
@@ -144,6 +156,11 @@ private:
             }
             if (inChildren)
                 fail("property " + w + " after a child object");
+            if (lines_) {
+                pos_ -= w.size();
+                mark();
+                pos_ += w.size();
+            }
             putIdent(w);
             expect('=');
             value();
@@ -231,6 +248,7 @@ private:
 
     const std::string& text_;
     std::filesystem::path picturesDir_;
+    std::vector<int>* lines_;
     std::size_t pos_ = 0;
     std::vector<std::uint8_t> out_;
 };
@@ -238,6 +256,7 @@ private:
 }  // namespace
 
 std::vector<std::uint8_t> CompileLayoutText(const std::string& text,
-                                            const std::filesystem::path& picturesDir) {
-    return Compiler(text, picturesDir).run();
+                                            const std::filesystem::path& picturesDir,
+                                            std::vector<int>* lines) {
+    return Compiler(text, picturesDir, lines).run();
 }

@@ -30,5 +30,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// `lines`, when given, receives the line of every object and property in stream order: an object,
+// then its properties, then its children.
 std::vector<std::uint8_t> CompileLayoutText(const std::string& text,
-                                            const std::filesystem::path& picturesDir);
+                                            const std::filesystem::path& picturesDir,
+                                            std::vector<int>* lines = nullptr);

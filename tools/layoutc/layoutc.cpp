@@ -1,10 +1,14 @@
 // layoutc LAYOUT PICTURES_DIR OUTPUT
-// Compiles a readable stored layout into the binary layout stream that the program embeds.
+// Compiles a readable stored layout into the binary layout stream that the program embeds, and
+// checks every name in it against the class tables the form reader uses, so that a misspelt
+// class, property or handler fails the build with its line rather than the program's start-up.
 #include <fstream>
 #include <iostream>
 #include <iterator>
 
 #include "LayoutText.h"
+#include "NameCheck.h"
+#include "unit1/Unit1.h"
 
 int main(int argc, char** argv) {
     if (argc != 4) {
@@ -18,7 +22,10 @@ int main(int argc, char** argv) {
     }
     const std::string text{std::istreambuf_iterator<char>(in), {}};
     try {
-        const auto stream = CompileLayoutText(text, argv[2]);
+        std::vector<int> lines;
+        const auto stream = CompileLayoutText(text, argv[2], &lines);
+        CheckLayoutNames(platform::ParseLayoutStream(stream), lines,
+                         {{&TForm1::StaticClass, &TForm1::Published}});
         std::ofstream out(argv[3], std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(stream.data()),
                   static_cast<std::streamsize>(stream.size()));
@@ -28,6 +35,12 @@ int main(int argc, char** argv) {
         }
     } catch (const LayoutSyntaxError& e) {
         std::cerr << argv[1] << ": " << e.what() << "\n";
+        return 1;
+    } catch (const LayoutNameError& e) {
+        std::cerr << argv[1] << ": " << e.what() << "\n";
+        return 1;
+    } catch (const Exception& e) {
+        std::cerr << argv[1] << ": " << e.Message() << "\n";
         return 1;
     }
     return 0;

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# throw_recorder.sh PROGRAM TOOL
+# Only executables record their throw sites, through the linker's --wrap: the program has the
+# recorder, a tool such as the layout compiler does not, and neither defines the runtime's own
+# throw entry, so nothing that links the libraries has its throws intercepted.
+set -euo pipefail
+program=$1 tool=$2
+defined() { nm --defined-only "$1" | awk '{print $3}'; }
+defined "$program" | grep -qx '__wrap___cxa_throw' || { echo "FAIL: $program records no throws"; exit 1; }
+if defined "$tool" | grep -qE '^__(wrap___)?cxa_throw$'; then
+    echo "FAIL: $tool defines a throw entry of its own"
+    exit 1
+fi
+if defined "$program" | grep -qx '__cxa_throw'; then
+    echo "FAIL: $program defines the runtime's throw entry"
+    exit 1
+fi
+echo "ok"
