@@ -2,9 +2,9 @@
 # package.sh BUILD_DIR SOURCE_DIR OUT_DIR APP_ID VERSION
 # CPack builds the Debian package; it holds exactly the program's files under /usr, owned by
 # root, and its control data names a maintainer, a description and, as dpkg-shlibdeps found
-# them, the packages of every shared library the program links. Its changelog is of the
-# package's version and its copyright file carries the licence. The package is unpacked into
-# OUT_DIR/root for the tests that run and check it.
+# them, the packages of every shared library the program links, besides those of what it loads
+# at run time. Its changelog is of the package's version and its copyright file carries the
+# licence. The package is unpacked into OUT_DIR/root for the tests that run and check it.
 set -euo pipefail
 build=$1 src=$2 out=$3 id=$4 version=$5
 source "$src/tests/e2e/lib.sh"
@@ -69,9 +69,12 @@ for soname in $needed; do
     echo "ok: $soname comes from $package, which Depends names"
 done
 
-# Qt's platform plugins, which the program loads at run time, are a dependency of their own.
-tr ',' '\n' <<<"$depends" | awk '$1 == "qt6-qpa-plugins" { found = 1 } END { exit !found }' ||
-    fail "Depends ($depends) lacks qt6-qpa-plugins, which holds Qt's platform plugins"
+# What the program loads at run time: Qt's platform plugins for X11 and for Wayland, and the
+# window font's stand-in.
+for package in qt6-qpa-plugins qt6-wayland fonts-dejavu-core; do
+    tr ',' '\n' <<<"$depends" | awk -v p="$package" '$1 == p { found = 1 } END { exit !found }' ||
+        fail "Depends ($depends) lacks $package, which the program loads at run time"
+done
 
 doc=$out/root/usr/share/doc/cipherdisk
 changelog_version=$(gzip -dc "$doc/changelog.gz" | dpkg-parsechangelog -l - -S Version)
