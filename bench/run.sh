@@ -9,7 +9,7 @@
 # RUNS sets the number of start-up runs per program and platform (20 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh run test bench
 cmake --preset default >/dev/null
 cmake --build --preset default -j"$(nproc)" --target cipherdisk reference_window window_bench \
     pictures_bench soak

@@ -24,9 +24,10 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${CIPHERDISK_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt loads its platform plugins (X11, Wayland) at run time, so the library scan cannot see them;
-# Qt's own packages only recommend them.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# What the program loads at run time the library scan cannot see: Qt's platform plugins, X11's in
+# qt6-qpa-plugins and Wayland's in qt6-wayland, which Qt's own packages only recommend, and the
+# window font's stand-in, DejaVu Sans, without which the layout would be scaled to another font.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-wayland, fonts-dejavu-core")
 # The packages that hold the desktop's menu and icon caches refresh them through their own dpkg
 # triggers on the folders the files land in: the package needs no scripts of its own.
 include(CPack)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with the "fuzz" preset (clang, libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs each target for a bounded time. Every target fuzz_<name>
+# Sets up clang and its fuzzer runtime (scripts/setup.sh fuzz), builds the fuzz targets with the
+# "fuzz" preset (clang, libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer) and runs each
+# target for a bounded time. Every target fuzz_<name>
 # first replays the saved findings in fuzz/regressions/<name>/, then fuzzes from the seeds in
 # fuzz/corpus/<name>/ plus any made by a seeds_<name> function below, with the dictionary
 # fuzz/<name>.dict if there is one. Exits non-zero when any target fails; a failing input is left
@@ -15,6 +16,7 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build-fuzz"
 
 cd "$root"
+bash scripts/setup.sh fuzz
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j"${FUZZ_JOBS:-2}"
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Sets up, builds and opens the program's window.
+# Sets up what building and running needs (no test tools), builds the program and opens its window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+bash scripts/setup.sh run
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target cipherdisk -j"$(nproc)"
 exec build/cipherdisk

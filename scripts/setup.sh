@@ -1,35 +1,86 @@
 #!/usr/bin/env bash
-# Installs what building, running and testing the program needs on Debian 12.
-# Installs nothing when everything is already there.
+# setup.sh PURPOSE...
+# Installs with apt-get the Debian 12 packages that the named purposes need, and nothing when they
+# are all there. Before installing it says what it installs and how much apt-get will download and
+# put on the disk. The purposes:
+#   run    build the program and run it (X11 and Wayland)
+#   test   the test suite's tools: GoogleTest, a virtual X server, a headless Wayland compositor,
+#          the desktop validators, the packaging tools and lintian
+#   bench  Google Benchmark, for bench/run.sh (with run and test)
+#   fuzz   clang and its fuzzer runtime, for fuzz/run.sh (on its own: the fuzz build needs no Qt)
+# setup.sh --list PURPOSE... prints the packages, one a line, and installs nothing.
 set -euo pipefail
 
-packages=(
-    # build
-    cmake g++ make pkg-config
-    qt6-base-dev libjpeg62-turbo-dev libgtest-dev libbenchmark-dev
-    # Qt's platform plugins (X11, offscreen): Qt's packages only recommend them
-    qt6-qpa-plugins
-    # the window font's stand-in
+packages_run=(
+    cmake g++ make
+    qt6-base-dev libjpeg62-turbo-dev
+    # Qt's platform plugins (X11 and Wayland): Qt's packages only recommend them.
+    qt6-qpa-plugins qt6-wayland
+    # The window font's stand-in.
     fonts-dejavu-core
-    # tests: djpeg as an independent decoder, a real X server with a window manager
-    libjpeg-turbo-progs xvfb openbox xdotool xclip x11-utils x11-apps imagemagick
-    # fuzzing the byte readers
-    clang libclang-rt-14-dev
-    # desktop integration: validators and the .deb package
-    desktop-file-utils appstream dpkg-dev file
 )
+packages_test=(
+    libgtest-dev
+    # djpeg as an independent decoder, a real X server with a window manager and the tools that
+    # drive it, a headless Wayland compositor.
+    libjpeg-turbo-progs xvfb openbox xdotool xclip x11-utils x11-apps imagemagick weston
+    # The desktop validators, the .deb package and its check.
+    desktop-file-utils appstream dpkg-dev file lintian
+)
+packages_bench=(libbenchmark-dev)
+packages_fuzz=(cmake make libjpeg62-turbo-dev clang libclang-rt-14-dev)
+
+usage() {
+    echo "usage: setup.sh [--list] PURPOSE...   (purposes: run, test, bench, fuzz)" >&2
+    exit 2
+}
+
+list_only=false
+if [[ ${1:-} == --list ]]; then
+    list_only=true
+    shift
+fi
+(($#)) || usage
+wanted=()
+for purpose in "$@"; do
+    case $purpose in
+    run) wanted+=("${packages_run[@]}") ;;
+    test) wanted+=("${packages_test[@]}") ;;
+    bench) wanted+=("${packages_bench[@]}") ;;
+    fuzz) wanted+=("${packages_fuzz[@]}") ;;
+    *) usage ;;
+    esac
+done
+mapfile -t wanted < <(printf '%s\n' "${wanted[@]}" | awk '!seen[$0]++')
+
+if $list_only; then
+    printf '%s\n' "${wanted[@]}"
+    exit 0
+fi
 
 missing=()
-for p in "${packages[@]}"; do
+for p in "${wanted[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
         missing+=("$p")
     fi
 done
+((${#missing[@]})) || exit 0
 
-if ((${#missing[@]})); then
-    sudo=""
-    if [[ $(id -u) -ne 0 ]]; then sudo="sudo"; fi
-    echo "Installing: ${missing[*]}"
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+as_root=()
+if [[ $(id -u) -ne 0 ]]; then
+    if ! command -v sudo >/dev/null; then
+        echo "setup: installing packages needs root, but you are not root and sudo is not" \
+            "installed; as root, run: apt-get install --no-install-recommends ${missing[*]}" >&2
+        exit 1
+    fi
+    as_root=(sudo)
 fi
+
+echo "setup: for $*, installing ${missing[*]}"
+"${as_root[@]}" apt-get update -qq
+# apt-get's own plan: how many packages with their dependencies, what it downloads and what the
+# disk takes. Only the missing packages are named, so that the look changes no package's marks.
+plan=$("${as_root[@]}" apt-get install --print-uris -y --no-install-recommends "${missing[@]}")
+grep -E "newly installed|^Need to get|^After this operation" <<<"$plan" | sed 's/^/setup: /' || true
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test. BUILD_DIR and PRESET choose another build (the sanitizer
-# build: PRESET=asan).
+# Sets up what building and testing needs, builds and runs every test. PRESET chooses another
+# build (the sanitizer build: PRESET=asan). The Windows build (PRESET=windows) has a set-up of its
+# own, scripts/setup-windows.sh, in place of the Linux packages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
 preset="${PRESET:-default}"
+if [[ $preset == windows ]]; then
+    [[ -f scripts/setup-windows.sh ]] ||
+        { echo "test: scripts/setup-windows.sh, the Windows build's set-up, is missing" >&2; exit 1; }
+    bash scripts/setup-windows.sh
+else
+    bash scripts/setup.sh run test
+fi
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j"$(nproc)"
 ctest --preset "$preset" -j"$(nproc)"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# install_tree.sh BUILD_DIR SOURCE_DIR APP_ID BINDIR DATADIR
+# install_tree.sh BUILD_DIR SOURCE_DIR APP_ID BINDIR DATADIR MANDIR DOCDIR
 # `cmake --install` into a fresh prefix puts there exactly the program's files, each where a
-# desktop looks for it: the executable, the desktop entry, the metainfo and one icon per size in
-# the hicolor theme, all named by the application id.
+# desktop or `man` looks for it: the executable, the desktop entry, the metainfo and one icon per
+# size in the hicolor theme, all named by the application id, the manual page, and the copyright
+# file and changelog.
 set -euo pipefail
-build=$1 src=$2 id=$3 bindir=$4 datadir=$5
+build=$1 src=$2 id=$3 bindir=$4 datadir=$5 mandir=$6 docdir=$7
 source "$src/tests/e2e/lib.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -14,7 +15,8 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 sizes=(32 48 64 128 256)
 expected=("$bindir/cipherdisk" "$datadir/applications/$id.desktop"
-    "$datadir/metainfo/$id.metainfo.xml")
+    "$datadir/metainfo/$id.metainfo.xml" "$mandir/man1/cipherdisk.1.gz" "$docdir/copyright"
+    "$docdir/changelog.gz")
 for size in "${sizes[@]}"; do
     expected+=("$datadir/icons/hicolor/${size}x$size/apps/$id.png")
 done
@@ -26,6 +28,8 @@ diff -u <(printf '%s\n' "${expected[@]}" | sort) "$work/installed" ||
 [[ -x $prefix/$bindir/cipherdisk ]] || fail "the executable is not executable"
 cmp "$src/desktop/$id.desktop" "$prefix/$datadir/applications/$id.desktop"
 cmp "$src/desktop/$id.metainfo.xml" "$prefix/$datadir/metainfo/$id.metainfo.xml"
+cmp "$src/docs/cipherdisk.1" <(gzip -dc "$prefix/$mandir/man1/cipherdisk.1.gz") ||
+    fail "the installed manual page is not docs/cipherdisk.1"
 # The picture-set check holds each committed icon to its size.
 for size in "${sizes[@]}"; do
     cmp "$src/pictures/icon-$size.png" "$prefix/$datadir/icons/hicolor/${size}x$size/apps/$id.png"

@@ -2,8 +2,9 @@
 # package.sh BUILD_DIR SOURCE_DIR OUT_DIR APP_ID VERSION
 # CPack builds the Debian package; it holds exactly the program's files under /usr, owned by
 # root, and its control data names a maintainer, a description and, as dpkg-shlibdeps found
-# them, the packages of every shared library the program links. The package is unpacked into
-# OUT_DIR/root for the test that runs it.
+# them, the packages of every shared library the program links, besides those of what it loads
+# at run time. Its changelog is of the package's version and its copyright file carries the
+# licence. The package is unpacked into OUT_DIR/root for the tests that run and check it.
 set -euo pipefail
 build=$1 src=$2 out=$3 id=$4 version=$5
 source "$src/tests/e2e/lib.sh"
@@ -24,7 +25,8 @@ echo "== dpkg-deb -c $(basename "$deb")"
 dpkg-deb -c "$deb" | tee "$out/contents"
 
 expected=("./usr/bin/cipherdisk" "./usr/share/applications/$id.desktop"
-    "./usr/share/metainfo/$id.metainfo.xml")
+    "./usr/share/metainfo/$id.metainfo.xml" "./usr/share/man/man1/cipherdisk.1.gz"
+    "./usr/share/doc/cipherdisk/copyright" "./usr/share/doc/cipherdisk/changelog.gz")
 for size in 32 48 64 128 256; do
     expected+=("./usr/share/icons/hicolor/${size}x$size/apps/$id.png")
 done
@@ -67,9 +69,23 @@ for soname in $needed; do
     echo "ok: $soname comes from $package, which Depends names"
 done
 
-# Qt's platform plugins, which the program loads at run time, are a dependency of their own.
-tr ',' '\n' <<<"$depends" | awk '$1 == "qt6-qpa-plugins" { found = 1 } END { exit !found }' ||
-    fail "Depends ($depends) lacks qt6-qpa-plugins, which holds Qt's platform plugins"
+# What the program loads at run time: Qt's platform plugins for X11 and for Wayland, and the
+# window font's stand-in.
+for package in qt6-qpa-plugins qt6-wayland fonts-dejavu-core; do
+    tr ',' '\n' <<<"$depends" | awk -v p="$package" '$1 == p { found = 1 } END { exit !found }' ||
+        fail "Depends ($depends) lacks $package, which the program loads at run time"
+done
+
+doc=$out/root/usr/share/doc/cipherdisk
+changelog_version=$(gzip -dc "$doc/changelog.gz" | dpkg-parsechangelog -l - -S Version)
+[[ $changelog_version == "$version" ]] ||
+    fail "the changelog's newest entry is $changelog_version, not the package's $version"
+# The copyright file's stand-alone licence paragraph, its leading spaces and "." lines undone, is
+# the text of LICENSE below its copyright line.
+diff -u <(sed -n '/^Copyright (c)/,$p' "$src/LICENSE" | tail -n +3) \
+    <(awk 'on { print } prev == "" && $0 == "License: Expat" { on = 1 } { prev = $0 }' \
+        "$doc/copyright" | sed 's/^ //; s/^\.$//') ||
+    fail "the copyright file's licence is not the text of LICENSE"
 
 # The package's dependencies resolve on this system (a simulation: nothing is installed).
 apt-get install --simulate --no-install-recommends "$deb" >"$out/apt.log" 2>&1 ||
