@@ -4,10 +4,18 @@
 function(compile_layout target resource layout picdir)
     get_filename_component(stem "${layout}" NAME_WE)
     set(out "${CMAKE_CURRENT_BINARY_DIR}/${stem}.layout.bin")
+    if(CMAKE_CROSSCOMPILING)
+        # A cross build runs the build machine's layout compiler (cmake/Windows.cmake).
+        set(layoutc "${CIPHERDISK_LAYOUTC}")
+        set(layoutc_depends ${CIPHERDISK_LAYOUTC_DEPENDS})
+    else()
+        set(layoutc $<TARGET_FILE:layoutc>)
+        set(layoutc_depends layoutc)
+    endif()
     add_custom_command(
         OUTPUT "${out}"
-        COMMAND $<TARGET_FILE:layoutc> "${layout}" "${picdir}" "${out}"
-        DEPENDS layoutc "${layout}" ${ARGN}
+        COMMAND ${layoutc} "${layout}" "${picdir}" "${out}"
+        DEPENDS ${layoutc_depends} "${layout}" ${ARGN}
         COMMENT "Compiling the stored layout ${stem}"
         VERBATIM)
     add_custom_target(${target}_layout DEPENDS "${out}")

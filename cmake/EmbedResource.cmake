@@ -3,6 +3,7 @@
 # Carries <file> inside <target> as the named resource. The bytes go into their own page-aligned
 # read-only section by the assembler's .incbin (fast, no giant C array), and a small registration
 # unit hands them to the resource table at start-up, where FindResource() looks them up by name.
+# On Windows the resource compiler carries them instead (embed_windows_resource below).
 function(embed_resource target name file)
     string(TOLOWER "${name}" id)
     string(MAKE_C_IDENTIFIER "${id}" id)
@@ -10,6 +11,10 @@ function(embed_resource target name file)
     set(asm "${dir}/${id}.S")
     set(reg "${dir}/${id}_register.cpp")
     file(MAKE_DIRECTORY "${dir}")
+    if(WIN32)
+        embed_windows_resource(${target} ${name} "${file}" "${dir}/${id}")
+        return()
+    endif()
     file(WRITE "${asm}.in"
 "    .section .rodata.cipherdisk_res_${id},\"a\"
     .balign 4096
@@ -37,4 +42,33 @@ const platform::ResourceRegistration registration{
     configure_file("${reg}.in" "${reg}" COPYONLY)
     set_source_files_properties("${asm}" PROPERTIES OBJECT_DEPENDS "${file}")
     target_sources(${target} PRIVATE "${asm}" "${reg}")
+endfunction()
+
+# embed_windows_resource(<target> <NAME> <file> <stem>)
+#
+# Carries <file> as the executable's own resource, where the system's resource functions find it:
+# RCDATA, except that a PNG picture becomes an icon (made at build time as <stem>.ico), the form
+# in which the shell, the task bar and window frames show a program's picture.
+function(embed_windows_resource target name file stem)
+    get_filename_component(extension "${file}" LAST_EXT)
+    string(TOLOWER "${extension}" extension)
+    if(extension STREQUAL ".png")
+        find_program(CIPHERDISK_CONVERT convert REQUIRED)
+        set(carried "${stem}.ico")
+        add_custom_command(
+            OUTPUT "${carried}"
+            COMMAND ${CIPHERDISK_CONVERT} "${file}" "ico:${carried}"
+            DEPENDS "${file}"
+            COMMENT "Making the icon ${name}"
+            VERBATIM)
+        target_sources(${target} PRIVATE "${carried}")
+        set(statement "${name} ICON \"${carried}\"")
+    else()
+        set(carried "${file}")
+        set(statement "${name} RCDATA \"${file}\"")
+    endif()
+    file(WRITE "${stem}.rc.in" "${statement}\n")
+    configure_file("${stem}.rc.in" "${stem}.rc" COPYONLY)
+    set_source_files_properties("${stem}.rc" PROPERTIES OBJECT_DEPENDS "${carried}")
+    target_sources(${target} PRIVATE "${stem}.rc")
 endfunction()

@@ -1,0 +1,56 @@
+#include "platform/win32/GdiCanvas.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/graphics/KeyMask.h"
+
+namespace platform::win32 {
+namespace {
+
+// The raster operation that leaves the destination as it is.
+constexpr DWORD kKeepDestination = 0x00AA0029;
+
+COLORREF ToColorRef(Rgb colour) {
+    return RGB((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
+}
+
+void CopyPixels(HDC dc, int x, int y, const PixelView& picture) {
+    const BITMAPINFO info = DibHeader(picture.stride, picture.height);
+    SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(picture.width),
+                      static_cast<DWORD>(picture.height), 0, 0, 0,
+                      static_cast<UINT>(picture.height), picture.pixels, &info, DIB_RGB_COLORS);
+}
+
+}  // namespace
+
+void GdiCanvas::FillRect(const Rect& area, Rgb colour) {
+    if (area.isEmpty())
+        return;
+    // The context's own brush takes any colour, so a fill creates no brush.
+    SetDCBrushColor(dc_, ToColorRef(colour));
+    const RECT r{area.left, area.top, area.right(), area.bottom()};
+    ::FillRect(dc_, &r, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+}
+
+void GdiCanvas::DrawOpaque(int x, int y, const PixelView& picture) {
+    if (picture.width <= 0 || picture.height <= 0)
+        return;
+    CopyPixels(dc_, x, y, picture);
+}
+
+void GdiCanvas::DrawKeyed(int x, int y, const PixelView& picture, const KeyMask& mask) {
+    if (picture.width <= 0 || picture.height <= 0)
+        return;
+    if (mask.Width() != picture.width || mask.Height() != picture.height)
+        throw EInvalidOperation("A picture's mask does not fit the picture");
+    HBITMAP maskBitmap = pictures_.MaskBitmap(picture, mask);
+    HDC source = pictures_.Source().Reserve(picture.width, picture.height);
+    if (!maskBitmap || !source)
+        throw Exception("Out of system resources");
+    CopyPixels(source, 0, 0, picture);
+    // Where the mask bit is 1 (a key pixel) the foreground operation keeps the destination;
+    // everywhere else the background operation copies the picture's pixel.
+    MaskBlt(dc_, x, y, picture.width, picture.height, source, 0, 0, maskBitmap, 0, 0,
+            MAKEROP4(kKeepDestination, SRCCOPY));
+}
+
+}  // namespace platform::win32

@@ -1,0 +1,243 @@
+#include "platform/win32/Win32Backend.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/core/Guard.h"
+#include "platform/win32/Utf16.h"
+#include "platform/win32/Win32Edit.h"
+#include "platform/win32/Win32Form.h"
+#include "platform/win32/Win32MessageBox.h"
+#include "platform/win32/Win32Resources.h"
+#include "platform/win32/Win32TrackBar.h"
+#include "platform/win32/Win32Window.h"
+
+namespace platform::win32 {
+namespace {
+
+constexpr wchar_t kApplicationClass[] = L"CipherDiskApplication";
+constexpr wchar_t kFormClass[] = L"CipherDiskForm";
+// Posted to the application window for each deferred task.
+constexpr UINT kRunDeferred = WM_APP + 1;
+
+}  // namespace
+
+HFONT CreateWindowFont(const backend::FontSpec& font) {
+    return CreateFontW(-font.pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_DONTCARE, Widen(font.name).c_str());
+}
+
+HWND CreateChildWindow(Win32Backend& backend, DWORD exStyle, const wchar_t* windowClass,
+                       DWORD style) {
+    HWND window = CreateWindowExW(exStyle, windowClass, L"", style | WS_CLIPSIBLINGS, 0, 0, 0, 0,
+                                  backend.ParkingWindow(), nullptr, backend.Instance(), nullptr);
+    if (!window)
+        throw Exception("Error creating window");
+    return window;
+}
+
+Win32Backend::Win32Backend() : instance_(GetModuleHandleW(nullptr)) {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+
+    WNDCLASSEXW application{};
+    application.cbSize = sizeof application;
+    application.lpfnWndProc = &Win32Backend::ApplicationWindowProc;
+    application.hInstance = instance_;
+    application.lpszClassName = kApplicationClass;
+    if (!RegisterClassExW(&application))
+        throw Exception("Error creating window class");
+    // Never shown, and a tool window, so that it would not be in the task bar or the window
+    // switcher even if it were.
+    applicationWindow_ = CreateWindowExW(WS_EX_TOOLWINDOW, kApplicationClass, L"", WS_POPUP, 0, 0,
+                                         0, 0, nullptr, nullptr, instance_, nullptr);
+    if (!applicationWindow_) {
+        UnregisterClassW(kApplicationClass, instance_);
+        throw Exception("Error creating window");
+    }
+    SetWindowLongPtrW(applicationWindow_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    InstallSystemResources();
+    previous_ = backend::InstallBackend(this);
+}
+
+Win32Backend::~Win32Backend() {
+    backend::InstallBackend(previous_);
+    UninstallSystemResources();
+    DestroyWindow(applicationWindow_);
+    UnregisterClassW(kApplicationClass, instance_);
+    if (formClass_)
+        UnregisterClassW(kFormClass, instance_);
+    if (icon_)
+        DestroyIcon(icon_);
+}
+
+ATOM Win32Backend::FormClass() {
+    if (formClass_)
+        return formClass_;
+    WNDCLASSEXW form{};
+    form.cbSize = sizeof form;
+    form.lpfnWndProc = &Win32FormWindow::WindowProc;
+    form.hInstance = instance_;
+    form.hIcon = icon_;
+    form.hIconSm = icon_;
+    form.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    // No background brush: a form paints every pixel itself.
+    form.lpszClassName = kFormClass;
+    formClass_ = RegisterClassExW(&form);
+    if (!formClass_)
+        throw Exception("Error creating window class");
+    return formClass_;
+}
+
+LRESULT CALLBACK Win32Backend::ApplicationWindowProc(HWND window, UINT message, WPARAM wParam,
+                                                     LPARAM lParam) {
+    LRESULT result = 0;
+    bool handled = false;
+    platform::Guarded([&] {
+        switch (message) {
+            case kRunDeferred:
+                if (auto* self =
+                        reinterpret_cast<Win32Backend*>(GetWindowLongPtrW(window, GWLP_USERDATA)))
+                    self->RunDeferred();
+                handled = true;
+                break;
+            case WM_COMMAND:
+            case WM_HSCROLL:
+            case WM_VSCROLL:
+            case WM_CTLCOLOREDIT:
+            case WM_CTLCOLORSTATIC: {
+                // A control is made here and then put into its form; some controls keep telling
+                // the parent they were made in, so their notifications go on to the form.
+                HWND control = reinterpret_cast<HWND>(lParam);
+                HWND parent = control ? GetParent(control) : nullptr;
+                if (parent && parent != window) {
+                    result = SendMessageW(parent, message, wParam, lParam);
+                    handled = true;
+                }
+                break;
+            }
+            default:
+                break;
+        }
+        if (!handled)
+            result = DefWindowProcW(window, message, wParam, lParam);
+    });
+    return result;
+}
+
+void Win32Backend::RunDeferred() {
+    if (deferred_.empty())
+        return;
+    std::function<void()> task = std::move(deferred_.front());
+    deferred_.pop_front();
+    platform::Guarded(task);
+}
+
+std::unique_ptr<backend::NativeForm> Win32Backend::CreateForm(TForm& form) {
+    return MakeNativeForm(*this, form);
+}
+std::unique_ptr<backend::NativeTrackBar> Win32Backend::CreateTrackBar(TTrackBar& trackBar) {
+    return MakeNativeTrackBar(*this, trackBar);
+}
+std::unique_ptr<backend::NativeEdit> Win32Backend::CreateEdit(TEdit& edit) {
+    return MakeNativeEdit(*this, edit);
+}
+
+int Win32Backend::ScreenPixelsPerInch() {
+    HDC screen = GetDC(nullptr);
+    const int density = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 0;
+    if (screen)
+        ReleaseDC(nullptr, screen);
+    return density > 0 ? density : 96;
+}
+
+int Win32Backend::TextHeight(const backend::FontSpec& font) {
+    HDC screen = GetDC(nullptr);
+    if (!screen)
+        return 0;
+    int height = 0;
+    if (HFONT created = CreateWindowFont(font)) {
+        HGDIOBJ previous = SelectObject(screen, created);
+        SIZE size{};
+        if (GetTextExtentPoint32W(screen, L"0", 1, &size))
+            height = size.cy;
+        SelectObject(screen, previous);
+        DeleteObject(created);
+    }
+    ReleaseDC(nullptr, screen);
+    return height;
+}
+
+Rgb Win32Backend::SystemColor(int index) {
+    const COLORREF colour = GetSysColor(index);
+    return (Rgb{GetRValue(colour)} << 16) | (Rgb{GetGValue(colour)} << 8) | GetBValue(colour);
+}
+
+std::string Win32Backend::ExecutableFileName() {
+    return Narrow(FileNameOf(ModulePath(nullptr)));
+}
+
+std::string Win32Backend::LowerCase(const std::string& text) {
+    std::wstring wide = Widen(text);
+    if (!wide.empty())
+        CharLowerBuffW(wide.data(), static_cast<DWORD>(wide.size()));
+    return Narrow(wide);
+}
+
+void Win32Backend::SetApplicationIcon(Bytes icon) {
+    // The bytes of one image of the icon resource, as the system stores it.
+    HICON created =
+        CreateIconFromResourceEx(const_cast<PBYTE>(icon.data()), static_cast<DWORD>(icon.size()),
+                                 TRUE, 0x00030000, 0, 0, LR_DEFAULTCOLOR);
+    if (!created)
+        return;
+    if (icon_)
+        DestroyIcon(icon_);
+    icon_ = created;
+}
+
+void Win32Backend::RunMessageLoop() {
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (MovedFocusByTab(message))
+            continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+// Tab and Shift+Tab move between a form's controls in their Tab order, as in a dialog box. The
+// dialog manager cannot do it here: it follows the order in which the child windows lie, and a
+// form's controls lie in the order they were put in, so that the later one is seen where two
+// overlap, whatever their Tab order.
+bool Win32Backend::MovedFocusByTab(const MSG& message) {
+    if (message.message != WM_KEYDOWN || message.wParam != VK_TAB || !message.hwnd ||
+        GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0)
+        return false;
+    Win32FormWindow* form = FormOf(message.hwnd);
+    if (!form)
+        return false;
+    const LRESULT wants = SendMessageW(message.hwnd, WM_GETDLGCODE, message.wParam,
+                                       reinterpret_cast<LPARAM>(&message));
+    if (wants & (DLGC_WANTTAB | DLGC_WANTALLKEYS))
+        return false;
+    return form->FocusNext(message.hwnd, GetKeyState(VK_SHIFT) < 0);
+}
+
+void Win32Backend::QuitMessageLoop() {
+    PostQuitMessage(0);
+}
+
+void Win32Backend::Defer(std::function<void()> task) {
+    deferred_.push_back(std::move(task));
+    PostMessageW(applicationWindow_, kRunDeferred, 0, 0);
+}
+
+void Win32Backend::CancelMouseCapture() {
+    ReleaseCapture();
+}
+
+int Win32Backend::ShowMessageBox(const MessageBoxRequest& request) {
+    return ShowWin32MessageBox(request);
+}
+
+}  // namespace platform::win32

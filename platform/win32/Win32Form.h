@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/backend/NativeControls.h"
+#include "platform/win32/Win32Window.h"
+
+class TForm;
+
+namespace platform::win32 {
+
+// The top-level window of a form: an overlapped window with a sizeable frame and the minimise and
+// maximise buttons, placed by the system, its size given as its client size. Its own painting
+// leaves its child windows out; it paints each area once, off screen first.
+class Win32FormWindow : public Win32NativeControl<backend::NativeForm> {
+public:
+    Win32FormWindow(Win32Backend& backend, TForm& form);
+    ~Win32FormWindow() override;
+
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    // A form stays a top-level window, unowned, so that it carries its own task-bar button.
+    void SetParent(backend::NativeControl*) override {}
+    void SetBounds(const Rect& bounds) override;
+    void SetVisible(bool visible) override;
+    void SetTabOrder(const std::vector<backend::NativeControl*>& order) override;
+
+    void SetCaption(const std::string& caption) override;
+    void CreateWindowNow() override {}
+    void Show(backend::WindowState state) override;
+    bool HasFocusedControl() const override;
+
+    // The control that takes the focus when the window is next activated.
+    void RememberFocus(HWND child) { focus_ = child; }
+    // Moves the focus from `from` to the next control in Tab order that takes it (the previous
+    // one when `backwards`), as the Tab key does; false when none does.
+    bool FocusNext(HWND from, bool backwards);
+
+private:
+    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void Paint();
+    void PaintInto(HDC dc, const Rect& area);
+    // A brush of the window's colour, for the controls that fill their background with it.
+    HBRUSH BackgroundBrush();
+    bool RestoreFocus();
+    bool ForwardWheel(WPARAM wParam, LPARAM lParam);
+
+    TForm& form_;
+    HWND focus_ = nullptr;
+    std::vector<HWND> tabOrder_;
+    bool forwardingWheel_ = false;
+    HBRUSH background_ = nullptr;
+    Rgb backgroundColour_ = 0;
+};
+
+std::unique_ptr<backend::NativeForm> MakeNativeForm(Win32Backend& backend, TForm& form);
+
+}  // namespace platform::win32

@@ -1,0 +1,48 @@
+// The process's real entry on Windows: the back end's start-up before the program's entry
+// function, and its clean-up after.
+#include <cstdio>
+#include <exception>
+
+#include "platform/application/Application.h"
+#include "platform/application/EntryPoint.h"
+#include "platform/win32/Win32Backend.h"
+#include "platform/win32/WinApi.h"
+
+namespace {
+
+// The launcher's show command: what it put in the start-up information, if it set one.
+int StartupShowCommand() {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    GetStartupInfoW(&startup);
+    return (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : SW_SHOWDEFAULT;
+}
+
+int Run() {
+    platform::win32::Win32Backend backend;
+    // The application object exists, with its title, icon and show command, before the
+    // program's entry runs; its destruction at the end releases every window it owns.
+    TApplication application;
+    Application = &application;
+    application.LoadIcon("MAINICON");
+    const int showCommand = StartupShowCommand();
+    application.SetShowCommand(showCommand);
+    return ProgramMain(GetModuleHandleW(nullptr), nullptr, L"", showCommand);
+}
+
+}  // namespace
+
+// The program reads no command line and takes the show command from the start-up information, so
+// none of the arguments is read.
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    try {
+        return Run();
+    } catch (const std::exception& e) {
+        // Only the back end's own start-up comes here, before there is an application to show a
+        // box: the window system refused its classes or its hidden window.
+        std::fprintf(stderr, "The program cannot start: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "The program cannot start.\n");
+    }
+    return 1;
+}

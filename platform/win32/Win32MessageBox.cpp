@@ -1,0 +1,50 @@
+#include "platform/win32/Win32MessageBox.h"
+
+#include <vector>
+
+#include "platform/win32/Utf16.h"
+#include "platform/win32/WinApi.h"
+
+namespace platform::win32 {
+namespace {
+
+struct Disabling {
+    HWND owner;
+    std::vector<HWND> windows;
+};
+
+// Disables the thread's visible, enabled top-level windows other than the box's owner, which the
+// box disables itself.
+BOOL CALLBACK DisableOne(HWND window, LPARAM context) {
+    auto& disabling = *reinterpret_cast<Disabling*>(context);
+    if (window != disabling.owner && IsWindowVisible(window) && IsWindowEnabled(window)) {
+        EnableWindow(window, FALSE);
+        disabling.windows.push_back(window);
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+int ShowWin32MessageBox(const MessageBoxRequest& request) {
+    const std::wstring text = Widen(request.text);
+    const std::wstring caption = Widen(request.caption);
+    const auto flags = static_cast<UINT>(request.flags);
+    if (flags & MB_TASKMODAL)
+        return MessageBoxW(nullptr, text.c_str(), caption.c_str(), flags);
+
+    HWND owner = GetActiveWindow();
+    HWND focus = GetFocus();
+    Disabling disabling{owner, {}};
+    EnumThreadWindows(GetCurrentThreadId(), &DisableOne, reinterpret_cast<LPARAM>(&disabling));
+    const int answer = MessageBoxW(owner, text.c_str(), caption.c_str(), flags);
+    for (HWND window : disabling.windows) {
+        if (IsWindow(window))
+            EnableWindow(window, TRUE);
+    }
+    if (focus && IsWindow(focus) && IsWindowVisible(focus) && IsWindowEnabled(focus))
+        SetFocus(focus);
+    return answer;
+}
+
+}  // namespace platform::win32

@@ -1,0 +1,62 @@
+#include "platform/win32/Win32TrackBar.h"
+
+#include "platform/controls/TrackBar.h"
+#include "platform/win32/Utf16.h"
+#include "platform/win32/Win32Window.h"
+
+namespace platform::win32 {
+namespace {
+
+constexpr DWORD kStyle = WS_CHILD | WS_TABSTOP | TBS_HORZ | TBS_AUTOTICKS | TBS_BOTTOM |
+                         TBS_FIXEDLENGTH | TBS_ENABLESELRANGE;
+constexpr int kThumbLength = 20;
+
+// The common controls' track bar. It tells its parent of every scroll action (WM_HSCROLL, with
+// the kind of action), also one that leaves the position where it was; the form hands each one
+// here, and the position is read back from the control before the neutral side sees it. Setting
+// the range or the position from code sends nothing.
+class NativeTrackBarWindow : public Win32NativeControl<backend::NativeTrackBar>,
+                             public ChildNotifications {
+public:
+    NativeTrackBarWindow(Win32Backend& backend, TTrackBar& owner)
+        : Win32NativeControl(backend, CreateChildWindow(backend, 0, TRACKBAR_CLASSW, kStyle)),
+          owner_(owner) {
+        SetNotifications(Handle(), this);
+        SendMessageW(Handle(), TBM_SETTHUMBLENGTH, kThumbLength, 0);
+        // The selection range is enabled and empty.
+        SendMessageW(Handle(), TBM_SETSEL, FALSE, MAKELPARAM(0, 0));
+    }
+    ~NativeTrackBarWindow() override { SetNotifications(Handle(), nullptr); }
+
+    void Scrolled() override { owner_.NativeScrolled(Position()); }
+    bool TakesWheel() const override { return true; }
+
+    void SetRange(int min, int max) override {
+        SendMessageW(Handle(), TBM_SETRANGEMIN, FALSE, min);
+        SendMessageW(Handle(), TBM_SETRANGEMAX, TRUE, max);
+        // The automatic ticks follow the range: one at every position.
+        SendMessageW(Handle(), TBM_SETTICFREQ, 1, 0);
+    }
+    void SetPosition(int position) override { SendMessageW(Handle(), TBM_SETPOS, TRUE, position); }
+    int Position() const override {
+        return static_cast<int>(SendMessageW(Handle(), TBM_GETPOS, 0, 0));
+    }
+    void SetLineSize(int size) override { SendMessageW(Handle(), TBM_SETLINESIZE, 0, size); }
+    void SetPageSize(int size) override { SendMessageW(Handle(), TBM_SETPAGESIZE, 0, size); }
+    // Assistive technology takes a track bar's window text as its name.
+    void SetAccessibleName(const std::string& name) override {
+        SetWindowTextW(Handle(), Widen(name).c_str());
+    }
+
+private:
+    TTrackBar& owner_;
+};
+
+}  // namespace
+
+std::unique_ptr<backend::NativeTrackBar> MakeNativeTrackBar(Win32Backend& backend,
+                                                            TTrackBar& trackBar) {
+    return std::make_unique<NativeTrackBarWindow>(backend, trackBar);
+}
+
+}  // namespace platform::win32
