@@ -1,6 +1,6 @@
 // The start-up and memory reference: a bare Qt window of the program's size with a slider and an
-// edit box and nothing else. CIPHERDISK_QUIT_AFTER_FIRST_PAINT=1 ends it after its first paint,
-// as it does the program.
+// edit box and nothing else. CIPHERDISK_QUIT_AFTER_FIRST_PAINT=1 ends it after its first paint, as
+// the watcher in QuitAfterFirstPaint.cpp ends the benchmark's copy of the program.
 #include <QApplication>
 #include <QLineEdit>
 #include <QSlider>

@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh run test bench
 cmake --preset default >/dev/null
-cmake --build --preset default -j"$(nproc)" --target cipherdisk reference_window window_bench \
+cmake --build --preset default -j"$(nproc)" --target cipherdisk cipherdisk_first_paint reference_window window_bench \
     pictures_bench soak
 bin=build
 runs=${RUNS:-20}
@@ -31,7 +31,7 @@ timed_run() {
 startup() {  # startup LABEL: alternating runs of the program and the reference
     local ratios=() p r
     for _ in $(seq "$runs"); do
-        p=$(timed_run "$bin/cipherdisk")
+        p=$(timed_run "$bin/bench/cipherdisk_first_paint")
         r=$(timed_run "$bin/bench/reference_window")
         ratios+=("$(awk -v p="$p" -v r="$r" 'BEGIN {printf "%.4f", p / r}')")
         echo "$p $r" >>"$work/startup-$1"

@@ -7,7 +7,8 @@
 function(embed_resource target name file)
     string(TOLOWER "${name}" id)
     string(MAKE_C_IDENTIFIER "${id}" id)
-    set(dir "${CMAKE_CURRENT_BINARY_DIR}/resources")
+    # Per target: two targets of one folder may carry resources of the same name.
+    set(dir "${CMAKE_CURRENT_BINARY_DIR}/resources/${target}")
     set(asm "${dir}/${id}.S")
     set(reg "${dir}/${id}_register.cpp")
     file(MAKE_DIRECTORY "${dir}")

@@ -51,6 +51,21 @@ seeds_picture_record() {
     shopt -u nullglob
 }
 
+# The real window's layout with every picture a tiny one, compiled by the build's own layout
+# compiler: every name right, small enough for the fuzzer to mutate, with real picture records.
+seeds_form_reader() {
+    local dir=$1 small="$build/seeds-form-reader"
+    mkdir -p "$small"
+    cp "$root/fuzz/seeds/form_reader/tiny.bmp" "$small/"
+    cp "$root/tests/codecs/data/flat.jpg" "$small/tiny.jpg"
+    sed -E "s/'disk[0-9]+\.bmp'/'tiny.bmp'/; s/'scan\.jpg'/'tiny.jpg'/" "$root/unit1/Unit1.layout" \
+        >"$small/Small.layout"
+    "$build/tools/layoutc/layoutc" "$small/Small.layout" "$small" "$dir/small-form1.stream"
+}
+
+# Records with real bitmap data need room.
+max_len_form_reader=65536
+
 shopt -s nullglob
 binaries=("$build"/fuzz/fuzz_*)
 shopt -u nullglob
@@ -83,6 +98,8 @@ for binary in "${binaries[@]}"; do
     options=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1
         -artifact_prefix="$findings/")
     [[ -f $root/fuzz/$name.dict ]] && options+=(-dict="$root/fuzz/$name.dict")
+    max_len_var="max_len_$name"
+    [[ -n ${!max_len_var:-} ]] && options+=(-max_len="${!max_len_var}")
     seeds=("$made")
     [[ -d $root/fuzz/corpus/$name ]] && seeds+=("$root/fuzz/corpus/$name")
 

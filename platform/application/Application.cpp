@@ -96,7 +96,10 @@ void TApplication::Report(const platform::CaughtFailure& failure) {
 }
 
 void TApplication::ReportLater(platform::CaughtFailure failure) {
-    Native().Defer([this, failure = std::move(failure)] { HandleException(failure); });
+    Native().Defer([this, alive = std::weak_ptr<const bool>(alive_), failure = std::move(failure)] {
+        if (!alive.expired())
+            HandleException(failure);
+    });
 }
 
 void TApplication::ShowException(const Exception& E) {

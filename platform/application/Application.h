@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -76,6 +77,9 @@ private:
     int showCommand_ = SW_SHOWDEFAULT;
     bool terminated_ = false;
     platform::FailureReporter* previousReporter_ = nullptr;
+    // Reports deferred to the loop hold a weak reference: one still queued when this object goes
+    // is dropped, never run on a destroyed application.
+    std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
 };
 
 // The one application object; the platform's start-up creates it before the program's entry.

@@ -3,23 +3,16 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <cstdio>
-#include <cstdlib>
 
 #include "platform/application/Application.h"
 #include "platform/application/EntryPoint.h"
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/QtBackend.h"
+#include "platform/qt/QtPlatformStart.h"
 #include "platform/qt/ShowCommand.h"
 
 int main(int argc, char** argv) {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
-        !std::getenv("QT_QPA_PLATFORM")) {
-        std::fprintf(stderr,
-                     "%s: there is no display to open the window on; run it under a virtual X "
-                     "server instead, for example: xvfb-run -a %s\n",
-                     argv[0], argv[0]);
-        return 1;
-    }
+    platform::qt::IgnoreUnusableScaleSettings(argv[0], stderr);
     // The desktop knows the program by these two names, set before the Qt application so that
     // its first window already carries them: Wayland takes the desktop file name as the window's
     // app id, and X11 takes the application name as the window's class, which the desktop entry's
@@ -30,7 +23,10 @@ int main(int argc, char** argv) {
     // program's name, so options such as -reverse or -geometry change nothing.
     int qtArgc = argc > 0 ? 1 : 0;
     char* qtArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
+    // Qt decides whether a display can be opened; a failure becomes one sentence and exit 1.
+    platform::qt::BeginPlatformStart(argv[0]);
     platform::qt::QtApplication qt(qtArgc, qtArgv);
+    platform::qt::FinishPlatformStart();
     platform::qt::QtBackend backend;
 
     // The application object exists, with its title, icon and show command, before the

@@ -46,3 +46,28 @@ wait_exit() {
     EXIT_CODE=0
     wait "$1" || EXIT_CODE=$?
 }
+
+# wait_until WHAT COMMAND...: runs COMMAND every 50 ms until it succeeds, at most 10 s; WHAT names
+# what was awaited in the failure. Waiting for the effect itself, not for a fixed time.
+wait_until() {
+    local what=$1
+    shift
+    for _ in $(seq 200); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.05
+    done
+    fail "timed out waiting for $what"
+}
+
+# clipboard_is TEXT: the clipboard holds exactly TEXT.
+clipboard_is() { [[ $(clipboard) == "$1" ]]; }
+clipboard_filled() { [[ -n $(clipboard) ]]; }
+clear_clipboard() { printf '' | xclip -selection clipboard; }
+
+# read_box: the step box's text, read by Tab (which selects it), copy and Tab back.
+read_box() {
+    clear_clipboard
+    xdotool key Tab ctrl+c shift+Tab
+    wait_until "the box's text on the clipboard" clipboard_filled
+    clipboard
+}

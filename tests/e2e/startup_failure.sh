@@ -12,7 +12,6 @@ pid=$!
 # The title comes from the executable's file name.
 box=$(wait_name "cipherdisk_broken")
 xdotool windowactivate --sync "$box"
-sleep 0.3
 count=$(xdotool search --onlyvisible --pid "$pid" | wc -l)
 [[ $count -eq 1 ]] || fail "$count windows are shown, not the error box alone"
 
@@ -25,8 +24,7 @@ shot "$box" "$work/box.png"
 echo "ok: the error box says 'Bitmap image is not valid.' under the title"
 
 xdotool key Return
-sleep 0.2
-[[ $(grep -c "^cipherdisk_broken:" "$work/stderr") == 1 ]] || fail "more than one box was shown"
 wait_exit "$pid"
+[[ $(grep -c "^cipherdisk_broken:" "$work/stderr") == 1 ]] || fail "more than one box was shown"
 [[ $EXIT_CODE == 1 ]] || fail "the program ended with exit code $EXIT_CODE after a start-up failure"
 echo "ok: exit code 1 after the box is closed"

@@ -11,7 +11,6 @@ trap 'rm -rf "$work"' EXIT
 pid=$!
 win=$(wait_window "$pid")
 xdotool windowactivate --sync "$win"
-sleep 0.3
 
 # The window manager lists exactly one window of the program, with the program's icon.
 count=0
@@ -23,27 +22,29 @@ xprop -id "$win" _NET_WM_ICON | grep -q "Icon (32 x 32)" || fail "the window sho
 
 step=1
 shots=0
-check() {  # check WHAT: the view and the box show $step
-    sleep 0.3
+# view_is STEP: the window shows the composite of STEP now.
+view_is() {
     shot "$win" "$work/view.png"
+    [[ $("$compare" "$work/view.png" "$1" || true) == 0 ]]
+}
+
+check() {  # check WHAT: the view and the box show $step
+    # The repaint follows the key in its own time: wait for the view, not for a set time.
+    if ! wait_until "step $step" view_is "$step" 2>/dev/null; then
+        fail "$1: step $step differs from its composite in $("$compare" "$work/view.png" "$step") pixels"
+    fi
     # E2E_SHOTS names a folder to keep every view in, to look at.
     if [[ -n ${E2E_SHOTS:-} ]]; then cp "$work/view.png" "$E2E_SHOTS/$(printf %02d "$shots")-step$step.png"; fi
     shots=$((shots + 1))
-    local differing
-    differing=$("$compare" "$work/view.png" "$step" || true)
-    [[ $differing == 0 ]] || fail "$1: step $step differs from its composite in $differing pixels"
-    # Read the box: Tab there (which selects its text), copy, Tab back.
-    xdotool key Tab ctrl+c shift+Tab
-    sleep 0.2
-    [[ $(clipboard) == "$step" ]] || fail "$1: the box reads '$(clipboard)', not $step"
+    local box
+    box=$(read_box)
+    [[ $box == "$step" ]] || fail "$1: the box reads '$box', not $step"
     echo "ok: $1 shows step $step"
 }
 
 # The box's text tells the step after moves whose end position is the slider's own business.
 check_box_step() {
-    xdotool key Tab ctrl+c shift+Tab
-    sleep 0.2
-    step=$(clipboard)
+    step=$(read_box)
     [[ $step =~ ^[0-9]+$ ]] || fail "$1: the box reads '$step'"
     check "$1"
 }
@@ -66,11 +67,9 @@ for position in $(seq 2 49); do
 done
 
 # The mouse: a click in the channel pages towards it; a drag of the thumb moves it.
-xdotool key Home
-sleep 0.2
+xdotool key Home; step=1; check "Home before the mouse"
 xdotool mousemove --window "$win" 400 498 click 1; step=3; check "click in the channel"
-xdotool key Home
-sleep 0.2
+xdotool key Home; step=1; check "Home before the drag"
 xdotool mousemove --window "$win" 31 498 mousedown 1
 for x in $(seq 40 20 520); do xdotool mousemove --window "$win" "$x" 498; sleep 0.02; done
 xdotool mouseup 1; step=1; check "drag of the thumb to the right end (position 49)"

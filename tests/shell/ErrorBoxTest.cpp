@@ -156,3 +156,23 @@ TEST_F(ErrorBox, ADeferredReportNamesTheSiteOfItsOwnFailure) {
 }
 
 }  // namespace
+
+namespace {
+
+// Found by fuzzing the form reader: a report deferred from a paint ran after its application
+// object was gone.
+TEST(DeferredReport, IsDroppedWhenItsApplicationHasGone) {
+    BoxRecorder recorder;
+    {
+        TApplication app;
+        try {
+            throw Exception("painted too late");
+        } catch (...) {
+            platform::DeferCurrentException();
+        }
+    }
+    RunDeferred();
+    EXPECT_TRUE(recorder.boxes.empty());
+}
+
+}  // namespace

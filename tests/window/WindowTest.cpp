@@ -1,6 +1,7 @@
 // The main window as the stored layout and the construction step make it.
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QLineEdit>
 #include <QSlider>
 #include <QTimer>
@@ -76,6 +77,51 @@ TEST_F(Window, HasTheSettingsAUserSees) {
     // The box lies above the slider where they overlap.
     EXPECT_EQ(window->childAt(260, 521), box);
     EXPECT_EQ(window->childAt(100, 521), slider);
+}
+
+// A JPEG whose header reads but whose data cannot be decoded: the quantisation table of its first
+// DQT segment is numbered 2, which no component uses.
+std::vector<std::uint8_t> UndecodableJpegRecord() {
+    QFile file(QStringLiteral(CIPHERDISK_SOURCE_DIR "/tests/codecs/data/mixed.jpg"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray jpeg = file.readAll();
+    const qsizetype dqt = jpeg.indexOf(QByteArray("\xFF\xDB", 2));
+    EXPECT_GT(dqt, 0);
+    jpeg[dqt + 4] = 0x02;
+    const std::string type = "TJPEGImage";
+    std::vector<std::uint8_t> record{static_cast<std::uint8_t>(type.size())};
+    record.insert(record.end(), type.begin(), type.end());
+    for (int i = 0; i < 4; ++i)
+        record.push_back(static_cast<std::uint8_t>(jpeg.size() >> (8 * i)));
+    record.insert(record.end(), jpeg.begin(), jpeg.end());
+    return record;
+}
+
+TEST_F(BuiltWindow, APictureThatFailsToDrawIsReportedOnceAndTheOthersAreStillDrawn) {
+    Form1->Image25->ReadPictureData(UndecodableJpegRecord());
+    Form1->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Widget(Form1)));
+    const QImage shot = Client();
+    QTest::qWait(50);  // the report is made from the loop, after the paint
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_EQ(recorder.boxes[0].text.rfind("JPEG error #", 0), 0u) << recorder.boxes[0].text;
+
+    // The inner disk is drawn over the window colour, where the scan would have been.
+    const QImage disk = reference::InnerDisk(1);
+    int differing = 0;
+    for (int y = 0; y < disk.height(); ++y) {
+        for (int x = 0; x < disk.width(); ++x) {
+            const QRgb own = disk.pixel(x, y) & 0xFFFFFF;
+            const QRgb want = own == 0xFF0000 ? 0xDEC68D : own;
+            differing += (shot.pixel(97 + x, 76 + y) & 0xFFFFFF) != want;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+
+    // Later paints report nothing more.
+    Widget(Form1)->repaint();
+    QTest::qWait(50);
+    EXPECT_EQ(recorder.boxes.size(), 1u);
 }
 
 TEST_F(Window, AHugePasteIntoTheBoxStopsAtItsLengthAndChangesNothingElse) {

@@ -1,0 +1,199 @@
+#!/usr/bin/env bash
+# The real program started in unusual and hostile environments, inside the X session that
+# xsession.sh set up. Where no window can be opened, the program ends with exit code 1 and one
+# sentence on the standard error, never a signal; where the display works but a scale setting is
+# unusable, the window opens at the usual size with one warning and closes cleanly. Every run is
+# bounded, so a hang fails its case instead of the whole suite.
+set -euo pipefail
+program=$1
+source "$(dirname "$0")/lib.sh"
+name=$(basename "$program")
+
+work=$(mktemp -d)
+stale_number=""
+cleanup() {
+    rm -rf "$work"
+    if [[ -n $stale_number ]]; then
+        rm -f "/tmp/.X11-unix/X$stale_number" "/tmp/.X$stale_number-lock"
+    fi
+}
+trap cleanup EXIT
+# A runtime folder of its own, so that the toolkit's remark about a missing one is not among
+# the lines counted.
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime
+
+failures=0
+failed() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# What a run ended with, in words, from its exit code.
+ending() {
+    if (($1 == 124)); then
+        echo "did not end within the time allowed"
+    elif (($1 >= 128)); then
+        echo "was ended by signal $(kill -l "$(($1 - 128))")"
+    else
+        echo "ended with exit code $1"
+    fi
+}
+
+# Commands the program is started through, for the cases that need a mount namespace.
+launcher=()
+
+# refuses LABEL WORDS ENV-ARGUMENTS...: started with `env ENV-ARGUMENTS`, the program ends with
+# exit code 1 and writes one line, a sentence from the program, that holds each of WORDS
+# (separated by '|').
+refuses() {
+    local label=$1 words=$2 code=0 word
+    shift 2
+    timeout -k 5 20 "${launcher[@]}" env "$@" "$program" >/dev/null 2>"$work/stderr" || code=$?
+    local output
+    output=$(cat "$work/stderr")
+    if ((code != 1)); then
+        failed "$label: the program $(ending "$code"), not with exit code 1: $output"
+        return
+    fi
+    if [[ $(wc -l <"$work/stderr") != 1 || $output != "$name: "* ]]; then
+        failed "$label: not one sentence from the program: $output"
+        return
+    fi
+    local before=$failures
+    IFS='|' read -ra expected <<<"$words"
+    for word in "${expected[@]}"; do
+        [[ $output == *"$word"* ]] || failed "$label: the sentence does not say '$word': $output"
+    done
+    ((failures > before)) || echo "ok: $label: $output"
+}
+
+# opens LABEL SCALE WARNING ENV-ARGUMENTS...: started with `env ENV-ARGUMENTS`, the program
+# opens its window at SCALE times the width of the first case's window, writes WARNING as its one
+# line (nothing when WARNING is empty), and ends with exit code 0 on Alt+F4.
+baseline_width=""
+opens() {
+    local label=$1 scale=$2 warning=$3 code=0 win="" width ended=""
+    shift 3
+    "${launcher[@]}" env "$@" "$program" 2>"$work/stderr" &
+    local pid=$!
+    if win=$(wait_window "$pid" 2>/dev/null); then
+        width=$(xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
+        xdotool windowactivate --sync "$win"
+        xdotool key alt+F4
+        for _ in $(seq 100); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+    fi
+    kill -0 "$pid" 2>/dev/null || ended=yes
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || code=$?
+    local output
+    output=$(cat "$work/stderr")
+    local before=$failures
+    if [[ -z $win ]]; then
+        local state="was still running"
+        [[ -z $ended ]] || state=$(ending "$code")
+        failed "$label: no window opened; the program $state: $output"
+        return
+    fi
+    [[ -n $ended ]] || failed "$label: the program did not end on Alt+F4"
+    [[ -z $ended ]] || ((code == 0)) || failed "$label: after Alt+F4 the program $(ending "$code")"
+    baseline_width=${baseline_width:-$width}
+    ((width == scale * baseline_width)) ||
+        failed "$label: the window is $width pixels wide, not $scale × $baseline_width"
+    if [[ -z $warning ]]; then
+        [[ -z $output ]] || failed "$label: unexpected output: $output"
+    elif [[ $(wc -l <"$work/stderr") != 1 || $output != "$name: "*"$warning"* ]]; then
+        failed "$label: not one warning naming $warning: $output"
+    fi
+    ((failures > before)) || echo "ok: $label${output:+: $output}"
+}
+
+# Without a mount namespace of its own, a case that needs one is skipped, and says so.
+if unshare --mount --map-root-user true 2>/dev/null; then namespaces=yes; else namespaces=""; fi
+skip() { echo "skip: $1: unshare --mount --map-root-user is not permitted here"; }
+
+display_number=${DISPLAY#:}
+display_number=${display_number%%.*}
+
+# The display of the X session, as it is, and written with a leading zero.
+opens "the X session's display" 1 "" "DISPLAY=$DISPLAY"
+opens "the display written with a leading zero (DISPLAY=:0$display_number)" 1 "" \
+    "DISPLAY=:0$display_number"
+
+# A private /tmp without the server's socket file: the client reaches it through its abstract
+# socket.
+if [[ -n $namespaces ]]; then
+    launcher=(unshare --mount --map-root-user sh -c \
+        'mount -t tmpfs tmpfs /tmp && mkdir -m 700 /tmp/runtime &&
+         XDG_RUNTIME_DIR=/tmp/runtime exec "$@"' private-tmp)
+    opens "a private /tmp without the X socket file" 1 ""
+    launcher=()
+else
+    skip "a private /tmp without the X socket file"
+fi
+
+# Good scale settings are used as they are; unusable ones are dropped with a warning.
+opens "QT_SCALE_FACTOR=2" 2 "" QT_SCALE_FACTOR=2
+opens "QT_SCREEN_SCALE_FACTORS=2" 2 "" QT_SCREEN_SCALE_FACTORS=2
+for factor in -1 0 nan inf 1e9 2x; do
+    opens "QT_SCALE_FACTOR=$factor" 1 "QT_SCALE_FACTOR=$factor" "QT_SCALE_FACTOR=$factor"
+done
+opens "QT_SCREEN_SCALE_FACTORS=inf" 1 "QT_SCREEN_SCALE_FACTORS=inf" QT_SCREEN_SCALE_FACTORS=inf
+opens "QT_FONT_DPI=2147483647" 1 "QT_FONT_DPI=2147483647" QT_FONT_DPI=2147483647
+opens "QT_SCALE_FACTOR=8 with QT_FONT_DPI=768, 64 times together" 1 "together" \
+    QT_SCALE_FACTOR=8 QT_FONT_DPI=768
+
+# No display at all, one with no server behind it, and the socket file of a server that died.
+refuses "no display at all" "no display|DISPLAY is not set|xvfb-run" \
+    -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM
+refuses "a display on a host with no server" "no display|DISPLAY=127.0.0.1:57|xvfb-run" \
+    DISPLAY=127.0.0.1:57
+# The dead server's number is one that no server uses, so its files are this test's to remove.
+for n in $(seq 150 199); do
+    if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then
+        stale_number=$n
+        break
+    fi
+done
+if [[ -n $stale_number ]]; then
+    Xvfb ":$stale_number" -nolisten tcp >/dev/null 2>&1 &
+    stale_server=$!
+    for _ in $(seq 100); do
+        [[ -S /tmp/.X11-unix/X$stale_number ]] && break
+        sleep 0.1
+    done
+    kill -KILL "$stale_server"
+    { wait "$stale_server"; } 2>/dev/null || true
+fi
+if [[ -S /tmp/.X11-unix/X$stale_number ]]; then
+    refuses "the socket file of a server that died" "no display|DISPLAY=:$stale_number" \
+        "DISPLAY=:$stale_number"
+else
+    failed "no socket file of a dead server could be made (tried :150 to :199)"
+fi
+
+# Platforms that cannot open.
+refuses "QT_QPA_PLATFORM=garbage" '"garbage"|QT_QPA_PLATFORM' QT_QPA_PLATFORM=garbage
+refuses "Wayland without a compositor" "no display|wayland|WAYLAND_DISPLAY=nothing-here" \
+    WAYLAND_DISPLAY=nothing-here QT_QPA_PLATFORM=wayland
+refuses "Wayland without a runtime folder" "no display|wayland" \
+    -u XDG_RUNTIME_DIR WAYLAND_DISPLAY=nothing-here QT_QPA_PLATFORM=wayland
+
+# The Wayland platform not installed: Qt's platform folder is replaced, in a mount namespace, by
+# a copy without it.
+platforms=$(qtpaths6 --query QT_INSTALL_PLUGINS 2>/dev/null || true)/platforms
+if [[ -n $namespaces && -d $platforms ]]; then
+    mkdir "$work/platforms"
+    find "$platforms" -maxdepth 1 -name '*.so' ! -name 'libqwayland*' -exec cp {} "$work/platforms" \;
+    launcher=(unshare --mount --map-root-user sh -c 'mount --bind "$0" "$1" && shift && exec "$@"'
+        "$work/platforms" "$platforms")
+    refuses "the Wayland platform not installed" '"wayland"|qt6-wayland' QT_QPA_PLATFORM=wayland
+    launcher=()
+else
+    skip "the Wayland platform not installed"
+fi
+
+((failures == 0)) || fail "$failures checks failed"
