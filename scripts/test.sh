@@ -9,6 +9,12 @@ if [[ $preset == windows ]]; then
     [[ -f scripts/setup-windows.sh ]] ||
         { echo "test: scripts/setup-windows.sh, the Windows build's set-up, is missing" >&2; exit 1; }
     bash scripts/setup-windows.sh
+    # One private Wine prefix for the whole run, made before the build: the build's test
+    # discovery already runs the .exe files under Wine.
+    CIPHERDISK_WINEPREFIX=$(mktemp -d)
+    export CIPHERDISK_WINEPREFIX
+    trap 'scripts/wine-run.sh --stop' EXIT
+    scripts/wine-run.sh --prepare
 else
     bash scripts/setup.sh run test
 fi
