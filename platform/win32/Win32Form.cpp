@@ -117,6 +117,11 @@ LRESULT Win32FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             break;
         case WM_MOUSEWHEEL:
+            if (forwardingWheel_) {
+                // The control handed the turn on to its parent: it has no use for it.
+                wheelTaken_ = false;
+                return 0;
+            }
             if (ForwardWheel(wParam, lParam))
                 return 0;
             break;
@@ -188,17 +193,19 @@ bool Win32FormWindow::RestoreFocus() {
     return true;
 }
 
-// A wheel turn that no control took goes to the slider.
+// A wheel turn that no control took goes to the slider. A slider whose window has no wheel
+// handling of its own (Wine's) hands it back, and is then turned for it.
 bool Win32FormWindow::ForwardWheel(WPARAM wParam, LPARAM lParam) {
-    if (forwardingWheel_)
-        return false;
     for (HWND child : tabOrder_) {
         ChildNotifications* notifications = NotificationsOf(child);
         if (notifications && notifications->TakesWheel() && IsWindowVisible(child) &&
             IsWindowEnabled(child)) {
             forwardingWheel_ = true;
+            wheelTaken_ = true;
             SendMessageW(child, WM_MOUSEWHEEL, wParam, lParam);
             forwardingWheel_ = false;
+            if (!wheelTaken_)
+                notifications->TurnWheel(GET_WHEEL_DELTA_WPARAM(wParam));
             return true;
         }
     }

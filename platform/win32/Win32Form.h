@@ -50,6 +50,7 @@ private:
     HWND focus_ = nullptr;
     std::vector<HWND> tabOrder_;
     bool forwardingWheel_ = false;
+    bool wheelTaken_ = false;
     HBRUSH background_ = nullptr;
     Rgb backgroundColour_ = 0;
 };

@@ -31,6 +31,27 @@ public:
     void Scrolled() override { owner_.NativeScrolled(Position()); }
     bool TakesWheel() const override { return true; }
 
+    // As the system's own track bar turns: each notch away from the user moves towards the
+    // minimum by the wheel's scroll lines (a page if it scrolls by pages), each notch towards the
+    // user towards the maximum, and the parent is told as for a line step.
+    void TurnWheel(int delta) override {
+        wheel_ += delta;
+        const int notches = wheel_ / WHEEL_DELTA;
+        wheel_ %= WHEEL_DELTA;
+        if (notches == 0)
+            return;
+        UINT lines = 3;
+        SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+        const int step = lines == WHEEL_PAGESCROLL
+                             ? static_cast<int>(SendMessageW(Handle(), TBM_GETPAGESIZE, 0, 0))
+                             : static_cast<int>(lines) *
+                                   static_cast<int>(SendMessageW(Handle(), TBM_GETLINESIZE, 0, 0));
+        SendMessageW(Handle(), TBM_SETPOS, TRUE, Position() - notches * step);
+        const WORD code = notches > 0 ? TB_LINEUP : TB_LINEDOWN;
+        SendMessageW(GetParent(Handle()), WM_HSCROLL, MAKEWPARAM(code, 0),
+                     reinterpret_cast<LPARAM>(Handle()));
+    }
+
     void SetRange(int min, int max) override {
         SendMessageW(Handle(), TBM_SETRANGEMIN, FALSE, min);
         SendMessageW(Handle(), TBM_SETRANGEMAX, TRUE, max);
@@ -50,6 +71,7 @@ public:
 
 private:
     TTrackBar& owner_;
+    int wheel_ = 0;
 };
 
 }  // namespace

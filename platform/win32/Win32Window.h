@@ -23,6 +23,9 @@ public:
     virtual void Command(int /*code*/) {}
     // Whether a wheel turn over the form that no other control took goes to this one.
     virtual bool TakesWheel() const { return false; }
+    // The wheel turn that the control's own window handed back unused (in units of WHEEL_DELTA
+    // a notch).
+    virtual void TurnWheel(int /*delta*/) {}
 
 protected:
     ~ChildNotifications() = default;
