@@ -1,0 +1,19 @@
+# Helpers for driving the Windows program under Wine in the X session of wine-xsession.sh, on top
+# of the helpers of the Linux end-to-end tests.
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+wine_run=$here/../../scripts/wine-run.sh
+caption=' Halvorn Silver Cipher Disk - Ostravi'"'"'s "Rodazirir" dated 1665'
+
+# probe REQUEST...: what the probe reads from the program's window (win32_probe.exe).
+probe() { "$wine_run" "$PROBE" "$@" | tr -d '\r'; }
+
+# wait_main: the program's main window, by its caption.
+wait_main() { wait_search "main window" --name "Halvorn Silver Cipher Disk"; }
+
+# view_differs WINDOW STEP: the number of pixels of the picture region that differ from STEP.
+view_differs() {
+    xwd -id "$1" -silent | convert xwd:- ppm:"$WORK/view.ppm"
+    "$here/composite.py" "$WORK/view.ppm" "$2" "$PICTURES" || true
+}
