@@ -96,15 +96,18 @@ TEST_F(ErrorBox, AFailureOutsideTheFamilyGetsTheFallbackBox) {
         box.text, m, std::regex("Exception (.+) in module (.+) at ([0-9A-F]{16})\\.\r\n\r\n")))
         << box.text;
     EXPECT_EQ(m[1], "(anonymous namespace)::Oops");
-    EXPECT_EQ(m[2], "shell_test");
+    EXPECT_EQ(m[2], platform::backend::CurrentBackend().ExecutableFileName());
     EXPECT_NE(m[3], "0000000000000000");
 
     // A standard exception is outside the family too; its class name is demangled.
     recorder.boxes.clear();
     handle([] { throw std::out_of_range("x"); });
     ASSERT_EQ(recorder.boxes.size(), 1u);
-    EXPECT_EQ(recorder.boxes[0].text.rfind("Exception std::out_of_range in module shell_test", 0),
-              0u)
+    EXPECT_EQ(
+        recorder.boxes[0].text.rfind("Exception std::out_of_range in module " +
+                                         platform::backend::CurrentBackend().ExecutableFileName(),
+                                     0),
+        0u)
         << recorder.boxes[0].text;
 }
 
