@@ -3,6 +3,7 @@
 //   win32_probe text            the step box's text
 //   win32_probe state           normal, minimized or maximized
 //   win32_probe thumb           the slider thumb's centre, in the window's client pixels
+//   win32_probe close           asks the window to close, as its close button does
 //   win32_probe launch N EXE    starts EXE with show command N and exits with its exit code
 #include <cstdio>
 #include <cwchar>
@@ -80,7 +81,7 @@ int wmain(int argc, wchar_t** argv) {
     if (argc == 4 && std::wcscmp(argv[1], L"launch") == 0)
         return Launch(static_cast<int>(std::wcstol(argv[2], nullptr, 10)), argv[3]);
     if (argc != 2)
-        return Fail("usage: win32_probe text | state | thumb | launch N EXE");
+        return Fail("usage: win32_probe text | state | thumb | close | launch N EXE");
     HWND form = MainWindow();
     if (!form)
         return Fail("the program's window is not there");
@@ -88,6 +89,8 @@ int wmain(int argc, wchar_t** argv) {
         return PrintText(form);
     if (std::wcscmp(argv[1], L"thumb") == 0)
         return PrintThumb(form);
+    if (std::wcscmp(argv[1], L"close") == 0)
+        return PostMessageW(form, WM_CLOSE, 0, 0) ? 0 : Fail("cannot ask the window to close");
     if (std::wcscmp(argv[1], L"state") == 0) {
         std::printf("%s\n", IsIconic(form) ? "minimized" : IsZoomed(form) ? "maximized" : "normal");
         return 0;
