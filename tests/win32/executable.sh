@@ -25,7 +25,8 @@ wrestool -x --type=14 --name=MAINICON "$program" >"$work/icon.ico"
 [[ $(identify -format '%w x %h %z\n' "$work/icon.ico") == "32 x 32 8" ]] ||
     fail "the icon is $(identify -format '%w x %h, depth %z; ' "$work/icon.ico")"
 # The one image's header: 32 bits per pixel.
-bits=$(wrestool -x --raw --type=3 "$program" | od -An -tu2 -j14 -N2 | tr -d ' ')
+wrestool -x --raw --type=3 "$program" >"$work/image"
+bits=$(od -An -tu2 -j14 -N2 "$work/image" | tr -d ' ')
 [[ $bits == 32 ]] || fail "the icon's image has $bits bits per pixel"
 [[ $(wrestool -l --type=3 "$program" | wc -l) == 1 ]] || fail "the icon has more than one image"
 echo "ok: RCDATA TFORM1 and the icon MAINICON (one 32 x 32 image, 32 bits per pixel)"
