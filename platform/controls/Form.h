@@ -55,7 +55,6 @@ public:
     void SetPixelsPerInch(int value) { pixelsPerInch_ = value; }
     void SetDesignTextHeight(int value) { designTextHeight_ = value; }
 
-    TWindowState WindowState() const { return windowState_; }
     void SetWindowState(TWindowState state) { windowState_ = state; }
 
     // Shows the window in its window state; the first control in Tab order takes the focus.

@@ -13,7 +13,6 @@ public:
     ~Exception() override;
 
     const std::string& Message() const { return message_; }
-    void SetMessage(std::string message) { message_ = std::move(message); }
 
     // The failure that caused this one, or null (also when the cause is not an Exception).
     const Exception* InnerException() const { return innerObject_; }

@@ -41,10 +41,6 @@ void TPicture::ReadData(platform::Bytes record) {
     graphic_ = std::move(graphic);
 }
 
-void TPicture::SetGraphic(std::unique_ptr<TGraphic> graphic) {
-    graphic_ = std::move(graphic);
-}
-
 void TPicture::RegisterGraphicClass(std::string typeName, GraphicFactory factory) {
     registry().insert_or_assign(std::move(typeName), std::move(factory));
 }

@@ -19,7 +19,6 @@ public:
     void ReadData(platform::Bytes record);
 
     TGraphic* Graphic() const { return graphic_.get(); }
-    void SetGraphic(std::unique_ptr<TGraphic> graphic);
     int Width() const { return graphic_ ? graphic_->Width() : 0; }
     int Height() const { return graphic_ ? graphic_->Height() : 0; }
 

@@ -1,6 +1,7 @@
 // The application object's window creation and message loop, with a small form made in code.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
 #include <QTimer>
 
@@ -117,6 +118,26 @@ TEST_F(MessageLoop, ClosingAWindowThatIsNotTheMainOneOnlyHidesIt) {
     });
     app.Run();
     EXPECT_TRUE(app.Terminated());
+}
+
+}  // namespace
+
+namespace {
+
+// A windowed control that outlives its parent leaves it as an orphan: its native window must
+// never appear on the desktop as a window of its own on the way.
+TEST_F(MessageLoop, AControlWhoseParentGoesIsNeverShownAsAWindowOfItsOwn) {
+    auto* form = new TForm(nullptr);
+    TTrackBar orphan(nullptr);
+    orphan.SetParent(form);
+    form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Widget(form)));
+    ASSERT_TRUE(Widget(&orphan)->isVisible());
+    delete form;
+    EXPECT_EQ(orphan.Parent(), nullptr);
+    EXPECT_FALSE(Widget(&orphan)->isVisible());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible()) << "a window is shown: " << w->metaObject()->className();
 }
 
 }  // namespace
