@@ -124,11 +124,11 @@ opens "the display written with a leading zero (DISPLAY=:0$display_number)" 1 ""
     "DISPLAY=:0$display_number"
 
 # A private /tmp without the server's socket file: the client reaches it through its abstract
-# socket.
+# socket. Only the socket folder is made empty, so that a program that itself lies below /tmp
+# (a build in a temporary clone) is still there.
 if [[ -n $namespaces ]]; then
     launcher=(unshare --mount --map-root-user sh -c \
-        'mount -t tmpfs tmpfs /tmp && mkdir -m 700 /tmp/runtime &&
-         XDG_RUNTIME_DIR=/tmp/runtime exec "$@"' private-tmp)
+        'mount -t tmpfs tmpfs /tmp/.X11-unix && exec "$@"' private-tmp)
     opens "a private /tmp without the X socket file" 1 ""
     launcher=()
 else
