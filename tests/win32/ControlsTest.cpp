@@ -3,12 +3,15 @@
 // and the edit box's text crosses between UTF-16 and UTF-8 both ways.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/controls/Edit.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/TrackBar.h"
+#include "platform/win32/Win32MessageBox.h"
 #include "platform/win32/Win32Window.h"
 #include "platform/win32/WinApi.h"
 
@@ -125,6 +128,42 @@ TEST_F(Controls, TheBoxLiesAboveTheSliderWhereTheyOverlap) {
     HWND above = GetWindow(WindowOf(*bar), GW_HWNDPREV);
     EXPECT_EQ(above, WindowOf(*edit));
     EXPECT_TRUE(GetWindowLongPtrW(WindowOf(*bar), GWL_STYLE) & WS_CLIPSIBLINGS);
+}
+
+TEST_F(Controls, TheErrorBoxIsModalToTheWholeApplicationAndGivesTheFocusBack) {
+    TForm other{nullptr};
+    other.Show();
+    form.Show();
+    SetForegroundWindow(WindowOf(form));
+    edit->SetFocus();
+    ASSERT_EQ(GetActiveWindow(), WindowOf(form));
+    ASSERT_EQ(GetFocus(), WindowOf(*edit));
+
+    // While the box is up, another thread looks at the windows and then presses OK.
+    std::atomic<bool> found{false}, formDisabled{false}, otherDisabled{false};
+    std::thread user([&] {
+        HWND box = nullptr;
+        for (int i = 0; i < 400 && !box; ++i) {
+            box = FindWindowW(nullptr, L"Modal test");
+            Sleep(25);
+        }
+        if (!box)
+            return;
+        found = true;
+        formDisabled = !IsWindowEnabled(WindowOf(form));
+        otherDisabled = !IsWindowEnabled(WindowOf(other));
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+    });
+    const int answer = platform::win32::ShowWin32MessageBox(
+        {"The box's text.", "Modal test", MB_OK | MB_ICONERROR});
+    user.join();
+    ASSERT_TRUE(found) << "no box was shown";
+    EXPECT_EQ(answer, IDOK);
+    EXPECT_TRUE(formDisabled);
+    EXPECT_TRUE(otherDisabled);
+    EXPECT_TRUE(IsWindowEnabled(WindowOf(form)));
+    EXPECT_TRUE(IsWindowEnabled(WindowOf(other)));
+    EXPECT_EQ(GetFocus(), WindowOf(*edit));
 }
 
 }  // namespace
