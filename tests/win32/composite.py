@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""composite.py SHOT.ppm STEP PICTURES
+"""composite.py SHOT.ppm STEP PICTURES [SCAN_X SCAN_Y DISK_X DISK_Y]
 
 Prints how many pixels of the picture region (528 x 480 from the client area's corner) of a
 screenshot differ from rotation step STEP as it must look, composed here from the committed
 pictures without the program's own readers: the window colour, the scan as libjpeg's command-line
-decoder gives it with the program's settings at (23, 23), and inner disk STEP, read from its BMP
-file here, at (97, 76) with exactly its pure-red pixels left out. Exits 0 only when none differ.
+decoder gives it with the program's settings at (SCAN_X, SCAN_Y), by default (23, 23), and inner
+disk STEP, read from its BMP file here, at (DISK_X, DISK_Y), by default (97, 76), with exactly its
+pure-red pixels left out. Exits 0 only when none differ.
 """
 import struct
 import subprocess
@@ -55,9 +56,11 @@ def read_bmp(path):
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) not in (4, 8):
         sys.exit(__doc__)
     shot_path, step, pictures = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+    places = sys.argv[4:8] if len(sys.argv) == 8 else (23, 23, 97, 76)
+    scan_x, scan_y, disk_x, disk_y = map(int, places)
     shot_w, shot_h, shot = read_pnm(open(shot_path, "rb").read())
     if shot_w < WIDTH or shot_h < HEIGHT or not 1 <= step <= 24:
         sys.exit("composite.py: the screenshot is too small or the step is not 1 to 24")
@@ -67,17 +70,17 @@ def main():
                              check=True, capture_output=True).stdout
     scan_w, scan_h, scan = read_pnm(decoded)
     for y in range(scan_h):
-        if 23 + y >= HEIGHT:
+        if scan_y + y >= HEIGHT:
             break
-        width = min(scan_w, WIDTH - 23)
-        at = ((23 + y) * WIDTH + 23) * 3
+        width = min(scan_w, WIDTH - scan_x)
+        at = ((scan_y + y) * WIDTH + scan_x) * 3
         expected[at:at + width * 3] = scan[y * scan_w * 3:(y * scan_w + width) * 3]
     disk_w, disk_h, disk = read_bmp("%s/disk%02d.bmp" % (pictures, step))
     for y in range(disk_h):
         for x in range(disk_w):
             pixel = disk[(y * disk_w + x) * 3:(y * disk_w + x) * 3 + 3]
-            if pixel != b"\xff\x00\x00" and 97 + x < WIDTH and 76 + y < HEIGHT:
-                at = ((76 + y) * WIDTH + 97 + x) * 3
+            if pixel != b"\xff\x00\x00" and disk_x + x < WIDTH and disk_y + y < HEIGHT:
+                at = ((disk_y + y) * WIDTH + disk_x + x) * 3
                 expected[at:at + 3] = pixel
 
     differing = 0

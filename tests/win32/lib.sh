@@ -12,8 +12,9 @@ probe() { "$wine_run" "$PROBE" "$@" | tr -d '\r'; }
 # wait_main: the program's main window, by its caption.
 wait_main() { wait_search "main window" --name "Halvorn Silver Cipher Disk"; }
 
-# view_differs WINDOW STEP: the number of pixels of the picture region that differ from STEP.
+# view_differs WINDOW STEP [SCAN_X SCAN_Y DISK_X DISK_Y]: the number of pixels of the picture
+# region that differ from STEP.
 view_differs() {
     xwd -id "$1" -silent | convert xwd:- ppm:"$WORK/view.ppm"
-    "$here/composite.py" "$WORK/view.ppm" "$2" "$PICTURES" || true
+    "$here/composite.py" "$WORK/view.ppm" "$2" "$PICTURES" "${@:3}" || true
 }
