@@ -18,11 +18,12 @@ packages=(
     # the library sources: GoogleTest's; libjpeg-turbo's are fetched and patched as Debian does
     googletest patch xz-utils
     # running the .exe files, the GUI ones in a virtual X session with a window manager
-    wine64 xvfb openbox xdotool x11-utils util-linux
-    # checking what the program shows and holds: screenshots, the Linux decoder, its resources
-    imagemagick libjpeg-turbo-progs icoutils
-    # the installer
-    nsis
+    wine64 xvfb openbox xdotool x11-utils x11-apps util-linux
+    # checking what the program shows and holds: screenshots, the Linux decoder and the composite
+    # made from the pictures, its resources
+    imagemagick libjpeg-turbo-progs icoutils python3
+    # the installer, and the zip's check
+    nsis unzip
 )
 
 mapfile -t installed < <(dpkg-query -W -f='${db:Status-Abbrev}${Package}\n' "${packages[@]}" \
