@@ -44,11 +44,10 @@ while IFS= read -r line; do
             fi
         fi
     done
-done < <(python3 -c '
-import json, sys
-for c in json.load(open(sys.argv[1])):
-    cmd = c.get("command") or " ".join(c.get("arguments", []))
-    print(json.dumps({"file": c["file"], "command": cmd}))' "$commands")
+done < <(awk '
+    /^[[:space:]]*"command":/ { command = $0 }
+    /^[[:space:]]*"file":/ { print "{\"file\": " substr($0, index($0, ":") + 2) " " command }
+' "$commands")
 [[ $checked -gt 0 ]] || { echo "FAIL: no neutral source found among the compile commands"; exit 1; }
 [[ $status == 0 ]] && echo "ok: the neutral layers include no toolkit header and see no Qt path"
 exit "$status"
