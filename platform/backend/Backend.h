@@ -30,7 +30,7 @@ public:
     // The screen's density in pixels per inch, and the height in pixels of the text "0" in a
     // font, as this system measures them.
     virtual int ScreenPixelsPerInch() = 0;
-    virtual int TextHeight(const FontSpec& font) = 0;
+    virtual int TextHeight(const FontDescription& font) = 0;
     // A system colour (the low byte of a stored system-colour value) as red, green and blue.
     virtual Rgb SystemColor(int index) = 0;
 

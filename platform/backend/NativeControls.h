@@ -13,7 +13,7 @@ namespace platform::backend {
 
 // A font as the native side needs it: the face and the character height in pixels (the stored
 // height without its sign, that is without the leading).
-struct FontSpec {
+struct FontDescription {
     std::string name;
     int pixelHeight = 11;
 };
@@ -38,7 +38,7 @@ public:
     virtual void SetFocus() = 0;
     virtual bool Focused() const = 0;
     virtual bool Enabled() const = 0;
-    virtual void SetFont(const FontSpec& font) = 0;
+    virtual void SetFont(const FontDescription& font) = 0;
     virtual void SetAccessibleName(const std::string& name) = 0;
     virtual void SetAccessibleDescription(const std::string& description) = 0;
 

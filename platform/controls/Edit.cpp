@@ -24,7 +24,7 @@ void TEdit::SetText(const std::string& text) {
 }
 
 void TEdit::SetFontFrom(const TFont& font) {
-    Native().SetFont(font.Spec());
+    Native().SetFont(font.Description());
     fontHeight_ = font.TextHeight();
     SetBounds(Left(), Top(), Width(), Height());
 }

@@ -20,7 +20,7 @@ Rgb ColorToRgb(TColor color) {
 }
 }  // namespace platform
 
-platform::backend::FontSpec TFont::Spec() const {
+platform::backend::FontDescription TFont::Description() const {
     // A height of 0 asks for the default size.
     return {name_, height_ == 0 ? 11 : std::abs(height_)};
 }
@@ -28,7 +28,7 @@ platform::backend::FontSpec TFont::Spec() const {
 int TFont::TextHeight() const {
     if (measureOverride())
         return measureOverride()(*this);
-    return platform::backend::CurrentBackend().TextHeight(Spec());
+    return platform::backend::CurrentBackend().TextHeight(Description());
 }
 
 void TFont::SetTextHeightMeasure(TextHeightMeasure measure) {

@@ -36,7 +36,7 @@ public:
     void SetCharset(TFontCharset charset) { charset_ = charset; }
 
     // What the native side is asked for.
-    platform::backend::FontSpec Spec() const;
+    platform::backend::FontDescription Description() const;
     // The height in pixels of the text "0" in this font, as measured on this system.
     int TextHeight() const;
 

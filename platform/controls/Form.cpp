@@ -61,7 +61,7 @@ void TForm::SetFontCharset(TFontCharset charset) {
 }
 
 void TForm::ApplyFont() {
-    Native().SetFont(font_.Spec());
+    Native().SetFont(font_.Description());
     for (TControl* c : Controls()) {
         if (auto* edit = dynamic_cast<TEdit*>(c))
             edit->SetFontFrom(font_);

@@ -27,12 +27,12 @@ QRect ToQRect(const Rect& r) {
     return QRect(r.left, r.top, r.width, r.height);
 }
 
-QFont ToQFont(const backend::FontSpec& spec) {
+QFont ToQFont(const backend::FontDescription& description) {
     QFont font;
     // Where the named face is missing, DejaVu Sans stands in: at the stored size its "0" is 13
     // pixels high, as the named face's is.
-    font.setFamilies({QString::fromStdString(spec.name), QStringLiteral("DejaVu Sans")});
-    font.setPixelSize(spec.pixelHeight);
+    font.setFamilies({QString::fromStdString(description.name), QStringLiteral("DejaVu Sans")});
+    font.setPixelSize(description.pixelHeight);
     font.setStyleStrategy(QFont::PreferDefault);
     return font;
 }
@@ -66,7 +66,7 @@ int QtBackend::ScreenPixelsPerInch() {
     return screen ? static_cast<int>(screen->logicalDotsPerInchY() + 0.5) : 96;
 }
 
-int QtBackend::TextHeight(const backend::FontSpec& font) {
+int QtBackend::TextHeight(const backend::FontDescription& font) {
     return QFontMetrics(ToQFont(font)).height();
 }
 

@@ -18,7 +18,7 @@ public:
     std::unique_ptr<backend::NativeEdit> CreateEdit(TEdit& edit) override;
 
     int ScreenPixelsPerInch() override;
-    int TextHeight(const backend::FontSpec& font) override;
+    int TextHeight(const backend::FontDescription& font) override;
     Rgb SystemColor(int index) override;
 
     std::string ExecutableFileName() override;

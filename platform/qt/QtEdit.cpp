@@ -1,6 +1,7 @@
 #include "platform/qt/QtEdit.h"
 
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 #include "platform/controls/Edit.h"
 #include "platform/core/Guard.h"
@@ -27,7 +28,9 @@ public:
         });
     }
 
+    // From the neutral box, which already holds the text: no echo back to it.
     void SetText(std::string_view utf8) override {
+        const QSignalBlocker quiet(Typed());
         Typed()->setText(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
     }
     void SetMaxLength(int characters) override { Typed()->setMaxLength(characters); }

@@ -8,7 +8,7 @@
 namespace platform::qt {
 
 QRect ToQRect(const Rect& r);
-QFont ToQFont(const backend::FontSpec& font);
+QFont ToQFont(const backend::FontDescription& font);
 
 // What every native control of this back end is: a widget, owned by the control. The widget
 // is deleted with it, never re-parented to the desktop or shown on the way.
@@ -49,7 +49,7 @@ public:
     void SetFocus() override { widget_->setFocus(Qt::OtherFocusReason); }
     bool Focused() const override { return widget_->hasFocus(); }
     bool Enabled() const override { return widget_->isEnabled(); }
-    void SetFont(const backend::FontSpec& font) override { widget_->setFont(ToQFont(font)); }
+    void SetFont(const backend::FontDescription& font) override { widget_->setFont(ToQFont(font)); }
     void SetAccessibleName(const std::string& name) override {
         widget_->setAccessibleName(QString::fromStdString(name));
     }

@@ -20,7 +20,7 @@ constexpr UINT kRunDeferred = WM_APP + 1;
 
 }  // namespace
 
-HFONT CreateWindowFont(const backend::FontSpec& font) {
+HFONT CreateWindowFont(const backend::FontDescription& font) {
     return CreateFontW(-font.pixelHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                        DEFAULT_PITCH | FF_DONTCARE, Widen(font.name).c_str());
@@ -150,7 +150,7 @@ int Win32Backend::ScreenPixelsPerInch() {
     return density > 0 ? density : 96;
 }
 
-int Win32Backend::TextHeight(const backend::FontSpec& font) {
+int Win32Backend::TextHeight(const backend::FontDescription& font) {
     HDC screen = GetDC(nullptr);
     if (!screen)
         return 0;

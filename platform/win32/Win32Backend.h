@@ -24,7 +24,7 @@ public:
     std::unique_ptr<backend::NativeEdit> CreateEdit(TEdit& edit) override;
 
     int ScreenPixelsPerInch() override;
-    int TextHeight(const backend::FontSpec& font) override;
+    int TextHeight(const backend::FontDescription& font) override;
     Rgb SystemColor(int index) override;
 
     std::string ExecutableFileName() override;
@@ -63,6 +63,6 @@ private:
 
 // A font of the given face and character height, as the windows of this back end use it. The
 // caller owns it (DeleteObject).
-HFONT CreateWindowFont(const backend::FontSpec& font);
+HFONT CreateWindowFont(const backend::FontDescription& font);
 
 }  // namespace platform::win32

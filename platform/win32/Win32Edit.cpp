@@ -36,7 +36,7 @@ public:
     void SetMaxLength(int characters) override {
         SendMessageW(Handle(), EM_SETLIMITTEXT, static_cast<WPARAM>(characters), 0);
     }
-    void SetFont(const backend::FontSpec& font) override {
+    void SetFont(const backend::FontDescription& font) override {
         HFONT created = CreateWindowFont(font);
         if (!created)
             return;

@@ -80,7 +80,7 @@ public:
     void SetFocus() override { FocusChild(window_); }
     bool Focused() const override { return GetFocus() == window_; }
     bool Enabled() const override { return IsWindowEnabled(window_) != FALSE; }
-    void SetFont(const backend::FontSpec&) override {}
+    void SetFont(const backend::FontDescription&) override {}
     void SetAccessibleName(const std::string&) override {}
     void SetAccessibleDescription(const std::string&) override {}
     void Invalidate(const Rect& area) override {

@@ -19,7 +19,7 @@ public:
     void SetFocus() override {}
     bool Focused() const override { return false; }
     bool Enabled() const override { return true; }
-    void SetFont(const FontSpec&) override {}
+    void SetFont(const FontDescription&) override {}
     void SetAccessibleName(const std::string&) override {}
     void SetAccessibleDescription(const std::string&) override {}
     void Invalidate(const platform::Rect&) override {}

@@ -22,7 +22,7 @@ public:
 
     int ScreenPixelsPerInch() override { return 96; }
     // Every font measures as the stored layout's was made with, so nothing is scaled.
-    int TextHeight(const platform::backend::FontSpec&) override { return 13; }
+    int TextHeight(const platform::backend::FontDescription&) override { return 13; }
     platform::Rgb SystemColor(int) override { return 0xF0F0F0; }
     std::string ExecutableFileName() override { return "cipherdisk"; }
     std::string LowerCase(const std::string& text) override;
