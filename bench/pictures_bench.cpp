@@ -2,8 +2,8 @@
 // measured step reads or writes. The closing table gives every measurement as a multiple of its
 // floor, which compares across machines where absolute times do not.
 //
-//   load        the 24 bitmap records decoded and the scan's header read, as the window loads
-//               them; floor: copying the records' bytes
+//   load        the 24 bitmap records checked and the scan's header read, as the window loads
+//               them from the program's own bytes; floor: copying the records' bytes
 //   scan first  the scan's first drawing, which decodes it; floor: copying its decoded pixels
 //   scan again  a later drawing of the scan; same floor
 //   disk first  picture 1's first transparent drawing, which builds its mask; floor: copying
@@ -25,11 +25,12 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "platform/qt/QtCanvas.h"
 
+#include "platform/core/Resources.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/JpegImage.h"
 #include "platform/graphics/Picture.h"
+#include "platform/qt/QtCanvas.h"
 
 namespace {
 
@@ -86,6 +87,21 @@ const PictureSet& Pictures() {
         s.complete = true;
         return s;
     }();
+    // The set stays in place until the process ends, as the program's own resources do, so it is
+    // registered as such: the pictures then read it in place, as they read the program's.
+    static const auto registrations = [] {
+        std::vector<std::unique_ptr<platform::ResourceRegistration>> r;
+        const auto add = [&r](const ByteVector& bytes) {
+            const std::string name = "BENCH_PICTURE_" + std::to_string(r.size());
+            r.push_back(std::make_unique<platform::ResourceRegistration>(name.c_str(), bytes.data(),
+                                                                         bytes.size()));
+        };
+        for (const ByteVector& record : set.diskRecords)
+            add(record);
+        for (const ByteVector* bytes : {&set.scanRecord, &set.scanFile, &set.disk1File})
+            add(*bytes);
+        return r;
+    }();
     return set;
 }
 
@@ -133,7 +149,8 @@ void FirstDrawing(benchmark::State& state, const ByteVector& file, QPoint at) {
         return;
     QImage image = Canvas();
     QPainter painter(&image);
-    platform::qt::QtCanvas canvas(painter);
+    platform::qt::PictureScratch scratch;
+    platform::qt::QtCanvas canvas(painter, scratch);
     for (auto _ : state) {
         state.PauseTiming();
         auto picture = std::make_unique<Graphic>();
@@ -154,7 +171,8 @@ void LaterDrawing(benchmark::State& state, const ByteVector& file, QPoint at) {
         return;
     QImage image = Canvas();
     QPainter painter(&image);
-    platform::qt::QtCanvas canvas(painter);
+    platform::qt::PictureScratch scratch;
+    platform::qt::QtCanvas canvas(painter, scratch);
     Graphic picture;
     picture.LoadFromBytes(file);
     picture.SetTransparent(true);

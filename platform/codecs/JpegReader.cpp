@@ -1,7 +1,5 @@
 #include "platform/codecs/JpegReader.h"
 
-#include "platform/codecs/PixelMemory.h"
-
 #include <bit>
 #include <csetjmp>
 #include <cstdio>
@@ -33,7 +31,7 @@ struct DecoderState {
     jpeg_progress_mgr progress;
     int width;
     int height;
-    std::uint32_t* pixels;  // from AllocatePixelMemory; handed to the caller on success
+    std::uint32_t* pixels;  // from malloc; handed to the caller on success
 };
 
 void jumpOnError(j_common_ptr cinfo) {
@@ -71,7 +69,7 @@ int runDecompressor(DecoderState* state, const unsigned char* data, unsigned lon
     if (setjmp(state->errors.jump)) {
         const int code = state->errors.pub.msg_code;
         jpeg_destroy_decompress(cinfo);
-        FreePixelMemory(state->pixels);
+        std::free(state->pixels);
         state->pixels = nullptr;
         return code;
     }
@@ -107,7 +105,7 @@ int runDecompressor(DecoderState* state, const unsigned char* data, unsigned lon
 
     const std::size_t width = cinfo->output_width;
     state->pixels = static_cast<std::uint32_t*>(
-        AllocatePixelMemory(width * cinfo->output_height * sizeof(std::uint32_t)));
+        std::malloc(width * cinfo->output_height * sizeof(std::uint32_t)));
     if (!state->pixels) {
         jpeg_destroy_decompress(cinfo);
         return JERR_OUT_OF_MEMORY;

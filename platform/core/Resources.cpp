@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -35,9 +36,19 @@ ResourceSource*& systemSource() {
 }  // namespace
 
 void ResourceSource::ReleasePages(std::span<const std::uint8_t>) {}
+bool ResourceSource::Holds(std::span<const std::uint8_t>) const {
+    return false;
+}
 
-void SetResourceSource(ResourceSource* source) {
-    systemSource() = source;
+bool BlockContains(std::span<const std::uint8_t> block, std::span<const std::uint8_t> bytes) {
+    // As integers: the two spans may belong to unrelated objects.
+    const auto begin = reinterpret_cast<std::uintptr_t>(block.data());
+    const auto at = reinterpret_cast<std::uintptr_t>(bytes.data());
+    return at >= begin && at <= begin + block.size() && bytes.size() <= begin + block.size() - at;
+}
+
+ResourceSource* SetResourceSource(ResourceSource* source) {
+    return std::exchange(systemSource(), source);
 }
 
 ResourceRegistration::ResourceRegistration(const char* name, const unsigned char* data,
@@ -58,8 +69,19 @@ std::optional<std::span<const std::uint8_t>> FindResource(std::string_view name)
     return std::nullopt;
 }
 
+bool LastsForTheProgram(std::span<const std::uint8_t> bytes) {
+    for (const auto& [name, entry] : registered()) {
+        if (entry && BlockContains(*entry, bytes))
+            return true;
+    }
+    const ResourceSource* source = systemSource();
+    return source && source->Holds(bytes);
+}
+
 ReleasePagesAfterUse::~ReleasePagesAfterUse() {
-    if (ResourceSource* source = systemSource())
+    // Only the program's own blocks: dropping the pages of other memory would lose what it holds.
+    ResourceSource* source = systemSource();
+    if (source && LastsForTheProgram(bytes_))
         source->ReleasePages(bytes_);
 }
 

@@ -15,6 +15,13 @@ namespace platform {
 // the build registers (cmake/EmbedResource.cmake).
 std::optional<std::span<const std::uint8_t>> FindResource(std::string_view name);
 
+// Whether `bytes` lie wholly inside a resource built into the program (a registered block or one
+// of the system's), which stays in place, unchanged, for as long as the program runs; a reader
+// may then keep pointing into them instead of copying. A test override's bytes do not count.
+bool LastsForTheProgram(std::span<const std::uint8_t> bytes);
+// Whether `bytes` lie wholly inside `block`, compared as addresses.
+bool BlockContains(std::span<const std::uint8_t> block, std::span<const std::uint8_t> bytes);
+
 // The system's side of resources, installed by the back end.
 class ResourceSource {
 public:
@@ -22,14 +29,18 @@ public:
     // Lets the system drop the pages that lie wholly inside `bytes` from memory; a later read
     // brings them back from the executable file. By default nothing happens.
     virtual void ReleasePages(std::span<const std::uint8_t> bytes);
+    // Whether `bytes` lie wholly inside a block this source has found. By default none.
+    virtual bool Holds(std::span<const std::uint8_t> bytes) const;
 
 protected:
     ~ResourceSource() = default;
 };
-void SetResourceSource(ResourceSource* source);
+// Installs `source` (null: none) and returns the one it replaces.
+ResourceSource* SetResourceSource(ResourceSource* source);
 
-// Once a resource's bytes have been read into a copy of their own, keeping the stored pages in
-// memory as well doubles the cost: this releases them when it goes out of scope.
+// Once a resource's bytes have been read, its stored pages need not stay in memory until they are
+// read again: this releases them when it goes out of scope. Only the pages of a block built into
+// the program (LastsForTheProgram) are released; a later read brings them back unchanged.
 class ReleasePagesAfterUse {
 public:
     explicit ReleasePagesAfterUse(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}

@@ -1,11 +1,21 @@
 #include "platform/graphics/Bitmap.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "platform/codecs/BmpReader.h"
+#include "platform/core/Resources.h"
 
 void TBitmap::LoadFromBytes(platform::Bytes file) {
-    image_ = platform::codecs::DecodeBmp(file);
+    std::vector<std::uint8_t> copy;
+    if (!platform::LastsForTheProgram(file)) {
+        copy.assign(file.begin(), file.end());
+        file = copy;
+    }
+    const platform::codecs::BmpRows rows = platform::codecs::ReadBmp(file);
+    // Moving the vector keeps its buffer, which the rows point into.
+    copy_ = std::move(copy);
+    rows_ = {rows.top, rows.width, rows.height, rows.stride, platform::PixelFormat::Bgr24};
     mask_ = {};
     key_ = 0;
 }
@@ -14,36 +24,26 @@ void TBitmap::RaiseDamagedRecord(platform::codecs::RecordDamage) const {
     platform::codecs::RaiseInvalidBitmap();
 }
 
-platform::PixelView TBitmap::View() const {
-    return {image_.pixels.get(), image_.width, image_.height, image_.width};
-}
-
 void TBitmap::Draw(platform::Canvas& canvas, int x, int y) {
-    if (!image_.pixels)
+    if (!rows_.top)
         return;
     if (Transparent()) {
         if (mask_.Empty())
             BuildMask();
-        canvas.DrawKeyed(x, y, View(), mask_);
-    } else if (!mask_.Empty()) {
-        // The key pixels no longer hold their colour; filling with the key first brings it back.
-        canvas.FillRect({x, y, image_.width, image_.height}, key_);
-        canvas.DrawKeyed(x, y, View(), mask_);
+        canvas.DrawKeyed(x, y, rows_, mask_);
     } else {
-        canvas.DrawOpaque(x, y, View());
+        canvas.DrawOpaque(x, y, rows_);
     }
 }
 
 std::uint32_t TBitmap::Pixel(int x, int y) const {
-    if (x < 0 || y < 0 || x >= image_.width || y >= image_.height)
+    if (x < 0 || y < 0 || x >= rows_.width || y >= rows_.height)
         throw std::out_of_range("TBitmap::Pixel outside the picture");
-    if (!mask_.Empty() && mask_.IsKey(x, y))
-        return key_;
-    return image_.Pixel(x, y) & 0x00FFFFFFu;
+    return rows_.At(x, y);
 }
 
 // Built once: the picture never changes afterwards.
 void TBitmap::BuildMask() {
-    key_ = image_.Pixel(0, image_.height - 1) & 0x00FFFFFFu;
-    mask_ = platform::KeyMask(image_.pixels.get(), image_.width, image_.height, image_.width, key_);
+    key_ = rows_.At(0, rows_.height - 1);
+    mask_ = platform::KeyMask(rows_, key_);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/core/Geometry.h"
 
@@ -9,19 +11,36 @@ namespace platform {
 // A colour as plain red, green and blue: 0x00RRGGBB.
 using Rgb = std::uint32_t;
 
-// Pixels as the pictures hold them: rows top-down, each `stride` 32-bit words apart, each word
-// 0xAARRGGBB. Opaque pixels have alpha 0xFF. In a keyed picture (KeyMask) every left-out pixel is
-// the word 0 — so a back end that draws premultiplied alpha copies exactly the other pixels — and
-// its bit in the mask is 1.
+// How a picture's pixels are laid out in memory.
+enum class PixelFormat {
+    // 32-bit words 0x??RRGGBB in the machine's order (the top byte carries nothing): a decoded
+    // JPEG.
+    Xrgb32,
+    // Three bytes a pixel, blue, green, red, as a BMP file stores them: a bitmap, drawn straight
+    // from its stored rows.
+    Bgr24,
+};
+
+// A picture's pixels where they lie; the view owns nothing. Rows run from `top`, each `stride`
+// bytes below the one before: negative for rows stored bottom-up, as most BMP files store them.
 struct PixelView {
-    const std::uint32_t* pixels = nullptr;
+    const std::uint8_t* top = nullptr;  // the first byte of the top row
     int width = 0;
     int height = 0;
-    int stride = 0;  // in words
+    std::ptrdiff_t stride = 0;
+    PixelFormat format = PixelFormat::Xrgb32;
 
-    std::uint32_t At(int x, int y) const {
-        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(stride) +
-                      static_cast<std::size_t>(x)];
+    const std::uint8_t* Row(int y) const { return top + std::ptrdiff_t{y} * stride; }
+    // The colour of pixel (x, y) as 0x00RRGGBB.
+    Rgb At(int x, int y) const {
+        const std::uint8_t* p = Row(y);
+        if (format == PixelFormat::Bgr24) {
+            p += std::ptrdiff_t{x} * 3;
+            return Rgb{p[2]} << 16 | Rgb{p[1]} << 8 | p[0];
+        }
+        std::uint32_t word;
+        std::memcpy(&word, p + std::ptrdiff_t{x} * 4, sizeof word);
+        return word & 0x00FFFFFFu;
     }
 };
 

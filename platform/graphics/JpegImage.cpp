@@ -4,10 +4,17 @@
 
 #include "platform/codecs/JpegReader.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Resources.h"
 
 void TJPEGImage::LoadFromBytes(platform::Bytes file) {
     const platform::codecs::JpegHeader header = platform::codecs::ReadJpegHeader(file);
-    bytes_.assign(file.begin(), file.end());
+    if (platform::LastsForTheProgram(file)) {
+        copy_.clear();
+        bytes_ = file;
+    } else {
+        copy_.assign(file.begin(), file.end());
+        bytes_ = copy_;
+    }
     width_ = header.width;
     height_ = header.height;
     image_ = {};
@@ -23,6 +30,8 @@ void TJPEGImage::Decode() {
         return;
     if (!decodeError_.empty())
         throw EJPEG(decodeError_);
+    // The one decode reads the compressed bytes for the last time.
+    const platform::ReleasePagesAfterUse release(bytes_);
     try {
         image_ = platform::codecs::DecodeJpeg(bytes_);
     } catch (const EJPEG& error) {
@@ -35,7 +44,10 @@ void TJPEGImage::Draw(platform::Canvas& canvas, int x, int y) {
     if (bytes_.empty() || !decodeError_.empty())
         return;
     Decode();
-    canvas.DrawOpaque(x, y, {image_.pixels.get(), image_.width, image_.height, image_.width});
+    canvas.DrawOpaque(
+        x, y,
+        {reinterpret_cast<const std::uint8_t*>(image_.pixels.get()), image_.width, image_.height,
+         std::ptrdiff_t{image_.width} * 4, platform::PixelFormat::Xrgb32});
 }
 
 std::uint32_t TJPEGImage::Pixel(int x, int y) {

@@ -7,8 +7,9 @@
 #include "platform/codecs/DecodedImage.h"
 #include "platform/graphics/Graphic.h"
 
-// A JPEG picture. Reading keeps the compressed bytes and reads only the header (the size); the
-// pixels are decoded at the first drawing and kept from then on. Always drawn opaque.
+// A JPEG picture. Reading keeps the compressed bytes (in place when they are built into the
+// program, else a copy) and reads only the header (the size); the pixels are decoded at the first
+// drawing and kept from then on. Always drawn opaque.
 class TJPEGImage : public TGraphic {
 public:
     void LoadFromBytes(platform::Bytes file) override;
@@ -29,7 +30,8 @@ public:
     std::uint32_t Pixel(int x, int y);
 
 private:
-    std::vector<std::uint8_t> bytes_;
+    std::vector<std::uint8_t> copy_;  // the file, when its bytes are not the program's own
+    platform::Bytes bytes_;
     int width_ = 0;
     int height_ = 0;
     platform::codecs::DecodedImage image_;

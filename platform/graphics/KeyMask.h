@@ -13,14 +13,17 @@ namespace platform {
 class KeyMask {
 public:
     KeyMask() = default;
-    // Builds the mask for `key` (0x00RRGGBB) and turns the key pixels of `pixels` into the word 0.
-    KeyMask(std::uint32_t* pixels, int width, int height, int stride, Rgb key);
+    // Builds the mask of `picture` for `key` (0x00RRGGBB); the picture itself is only read.
+    KeyMask(const PixelView& picture, Rgb key);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
     bool Empty() const { return width_ == 0; }
     std::size_t BytesPerRow() const { return bytesPerRow_; }
     const std::uint8_t* Bits() const { return bits_.data(); }
+    const std::uint8_t* Row(int y) const {
+        return bits_.data() + static_cast<std::size_t>(y) * bytesPerRow_;
+    }
     bool IsKey(int x, int y) const {
         return (bits_[static_cast<std::size_t>(y) * bytesPerRow_ +
                       static_cast<std::size_t>(x) / 8] >>

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "platform/graphics/Canvas.h"
+#include "platform/qt/QtPictureScratch.h"
 
 namespace platform::qt {
 
@@ -11,7 +12,7 @@ namespace platform::qt {
 // becomes a block of equal pixels, and nothing is ever blended.
 class QtCanvas : public Canvas {
 public:
-    explicit QtCanvas(QPainter& painter);
+    QtCanvas(QPainter& painter, PictureScratch& scratch);
 
     void FillRect(const Rect& area, Rgb colour) override;
     void DrawOpaque(int x, int y, const PixelView& picture) override;
@@ -19,6 +20,7 @@ public:
 
 private:
     QPainter& painter_;
+    PictureScratch& scratch_;
 };
 
 }  // namespace platform::qt

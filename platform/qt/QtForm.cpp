@@ -23,7 +23,7 @@ FormWindow::FormWindow(TForm& form) : form_(form), graphics_(*this) {
 
 void FormWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    QtCanvas canvas(painter);
+    QtCanvas canvas(painter, pictures_);
     const QRect r = event->rect();
     platform::GuardedPaint([&] {
         form_.PaintWindow(canvas, {r.x(), r.y(), r.width(), r.height()});

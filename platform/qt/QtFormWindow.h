@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "platform/qt/QtAccessible.h"
+#include "platform/qt/QtPictureScratch.h"
 
 class TForm;
 
@@ -25,6 +26,7 @@ protected:
 private:
     TForm& form_;
     GraphicAccessibles graphics_;
+    PictureScratch pictures_;
 };
 
 }  // namespace platform::qt

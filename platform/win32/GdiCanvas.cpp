@@ -13,11 +13,22 @@ COLORREF ToColorRef(Rgb colour) {
     return RGB((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
 }
 
+// The picture's rows as they lie, which for both formats is a DIB's layout: rows padded to four
+// bytes, top-down or, with a negative stride, bottom-up (the DIB then starts at its bottom row).
 void CopyPixels(HDC dc, int x, int y, const PixelView& picture) {
-    const BITMAPINFO info = DibHeader(picture.stride, picture.height);
+    const int bits = picture.format == PixelFormat::Bgr24 ? 24 : 32;
+    const std::ptrdiff_t rowBytes = (std::ptrdiff_t{picture.width} * bits + 31) / 32 * 4;
+    if (picture.stride != rowBytes && picture.stride != -rowBytes)
+        throw EInvalidOperation("A picture's rows are not laid out as a device-independent bitmap");
+    const bool bottomUp = picture.stride < 0;
+    BITMAPINFO info = DibHeader(picture.width, picture.height);
+    info.bmiHeader.biBitCount = static_cast<WORD>(bits);
+    if (bottomUp)
+        info.bmiHeader.biHeight = picture.height;
+    const std::uint8_t* first = bottomUp ? picture.Row(picture.height - 1) : picture.top;
     SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(picture.width),
                       static_cast<DWORD>(picture.height), 0, 0, 0,
-                      static_cast<UINT>(picture.height), picture.pixels, &info, DIB_RGB_COLORS);
+                      static_cast<UINT>(picture.height), first, &info, DIB_RGB_COLORS);
 }
 
 }  // namespace

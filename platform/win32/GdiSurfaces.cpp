@@ -8,7 +8,7 @@ BITMAPINFO DibHeader(int width, int height) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = width;
-    // A negative height: the rows run top-down, as a picture's do.
+    // A negative height: the rows run top-down.
     info.bmiHeader.biHeight = -height;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
@@ -58,7 +58,7 @@ GdiPictureCache::~GdiPictureCache() {
 }
 
 HBITMAP GdiPictureCache::MaskBitmap(const PixelView& picture, const KeyMask& mask) {
-    const Key key{picture.pixels, mask.Bits(), picture.width, picture.height};
+    const Key key{picture.top, mask.Bits(), picture.width, picture.height};
     if (const auto it = masks_.find(key); it != masks_.end())
         return it->second;
     // The mask's rows are padded to 16 bits with the leftmost pixel in the high bit: a monochrome

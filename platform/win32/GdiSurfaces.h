@@ -50,13 +50,13 @@ public:
 private:
     // A picture is known by its pixels and its mask bits together, with its size, so that another
     // picture made later at a freed address of one is not mistaken for it.
-    using Key = std::tuple<const std::uint32_t*, const std::uint8_t*, int, int>;
+    using Key = std::tuple<const std::uint8_t*, const std::uint8_t*, int, int>;
     std::map<Key, HBITMAP> masks_;
     MemorySurface source_;
     MemorySurface backBuffer_;
 };
 
-// The 32-bit top-down DIB header of a picture's pixels, which are laid out exactly so.
+// The header of a 32-bit top-down DIB of width × height pixels.
 BITMAPINFO DibHeader(int width, int height);
 
 }  // namespace platform::win32

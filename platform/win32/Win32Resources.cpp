@@ -1,6 +1,8 @@
 #include "platform/win32/Win32Resources.h"
 
 #include "platform/core/Resources.h"
+
+#include <vector>
 #include "platform/win32/Utf16.h"
 #include "platform/win32/WinApi.h"
 
@@ -23,8 +25,11 @@ class ExecutableResources : public ResourceSource {
 public:
     std::optional<std::span<const std::uint8_t>> Find(std::string_view name) override {
         const std::wstring wide = Widen(name);
-        if (auto data = Load(wide.c_str(), RT_RCDATA))
+        if (auto data = Load(wide.c_str(), RT_RCDATA)) {
+            // A block of the executable's own image stays mapped until the process ends.
+            found_.push_back(*data);
             return data;
+        }
         const auto group = Load(wide.c_str(), RT_GROUP_ICON);
         if (!group)
             return std::nullopt;
@@ -34,6 +39,17 @@ public:
             return std::nullopt;
         return Load(MAKEINTRESOURCEW(id), RT_ICON);
     }
+
+    bool Holds(std::span<const std::uint8_t> bytes) const override {
+        for (const auto& block : found_) {
+            if (BlockContains(block, bytes))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    std::vector<std::span<const std::uint8_t>> found_;
 };
 
 }  // namespace

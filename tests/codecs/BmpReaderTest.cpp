@@ -2,13 +2,13 @@
 
 #include "Fixtures.h"
 #include "platform/codecs/BmpReader.h"
+#include "platform/codecs/DecodedImage.h"
 #include "platform/core/Exceptions.h"
 
 namespace {
 
 using fixtures::ByteVector;
-using platform::codecs::DecodeBmp;
-using platform::codecs::DecodedImage;
+using platform::codecs::ReadBmp;
 
 // Every pixel distinct and every channel in use, so a swapped channel or row shows.
 std::uint32_t Pattern(int x, int y) {
@@ -16,11 +16,23 @@ std::uint32_t Pattern(int x, int y) {
            std::uint32_t(x * 11 + y * 13);
 }
 
-DecodedImage Decode(const ByteVector& file) {
-    return DecodeBmp(file);
+// The rows found in a file, read back as 0xFFRRGGBB; valid while the file is.
+struct Rows {
+    platform::codecs::BmpRows rows;
+    int width = rows.width;
+    int height = rows.height;
+
+    std::uint32_t Pixel(int x, int y) const {
+        const std::uint8_t* p = rows.top + y * rows.stride + x * 3;
+        return 0xFF000000u | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0];
+    }
+};
+
+Rows Decode(const ByteVector& file) {
+    return {ReadBmp(file)};
 }
 
-void ExpectPattern(const DecodedImage& image, int width, int height) {
+void ExpectPattern(const Rows& image, int width, int height) {
     ASSERT_EQ(image.width, width);
     ASSERT_EQ(image.height, height);
     for (int y = 0; y < height; ++y) {
@@ -30,12 +42,12 @@ void ExpectPattern(const DecodedImage& image, int width, int height) {
     }
 }
 
-TEST(BmpReader, DecodesBottomUpRowsOfAnOddWidth) {
+TEST(BmpReader, FindsBottomUpRowsOfAnOddWidth) {
     // 5 pixels make 15 bytes a row, so every row carries one fill byte.
     ExpectPattern(Decode(fixtures::MakeBmp(5, 3, Pattern)), 5, 3);
 }
 
-TEST(BmpReader, DecodesTopDownRowsOfANegativeHeight) {
+TEST(BmpReader, FindsTopDownRowsOfANegativeHeight) {
     ExpectPattern(Decode(fixtures::MakeBmp(5, 3, Pattern, {.topDown = true})), 5, 3);
 }
 
@@ -68,7 +80,7 @@ TEST(BmpReader, ReadsPixelsFromTheStoredOffsetAfterALargerHeader) {
 
 TEST(BmpReader, AcceptsTheLargestSizeWithinTheLimits) {
     const ByteVector file = fixtures::MakeBmp(16384, 1, [](int x, int) { return x; });
-    const DecodedImage image = Decode(file);
+    const Rows image = Decode(file);
     EXPECT_EQ(image.width, 16384);
     EXPECT_EQ(image.Pixel(16383, 0), 0xFF000000u | 16383);
 }
@@ -76,7 +88,7 @@ TEST(BmpReader, AcceptsTheLargestSizeWithinTheLimits) {
 TEST(BmpReader, RejectsASideBeyondTheLimitEvenWithAllItsPixelsPresent) {
     for (const auto& [width, height] : {std::pair{16385, 1}, std::pair{1, 16385}}) {
         const ByteVector file = fixtures::MakeBmp(width, height, Pattern);
-        EXPECT_THROW(DecodeBmp(file), EInvalidGraphic) << width << " x " << height;
+        EXPECT_THROW(ReadBmp(file), EInvalidGraphic) << width << " x " << height;
     }
 }
 
@@ -105,7 +117,7 @@ TEST_P(BmpReaderRejects, WithTheBitmapError) {
     ByteVector file = fixtures::MakeBmp(5, 3, Pattern);
     GetParam().damage(file);
     try {
-        DecodeBmp(file);
+        ReadBmp(file);
         FAIL() << "no error for " << GetParam().what;
     } catch (const EInvalidGraphic& e) {
         EXPECT_EQ(e.Message(), "Bitmap image is not valid");

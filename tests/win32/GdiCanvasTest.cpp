@@ -1,5 +1,6 @@
 // The GDI canvas draws exactly what the canvas in memory draws: the same fills, the same opaque
-// copies, and the same keyed copies, which leave out exactly the key colour and nothing near it.
+// copies from 32-bit and from 24-bit rows either way up, and the same keyed copies, which leave
+// out exactly the key colour and nothing near it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -25,33 +26,50 @@ constexpr int kWidth = 64;
 constexpr int kHeight = 40;
 
 // A picture of `width` × `height` (an odd width, so that mask rows end inside a 16-bit word) on a
-// pure-red surround, with pixels one step off the key beside it and a gradient elsewhere.
+// pure-red surround, with pixels one step off the key beside it and a gradient elsewhere. Its
+// rows lie as a bitmap's do (three bytes a pixel, rows padded to four bytes with nonzero fill,
+// bottom-up or top-down) or as a decoded JPEG's (32-bit words, top-down).
 struct TestPicture {
     int width;
     int height;
-    int stride;
-    std::vector<std::uint32_t> pixels;
+    platform::PixelFormat format;
+    bool bottomUp;
+    std::ptrdiff_t rowBytes;
+    std::vector<std::uint8_t> bytes;
     KeyMask mask;
 
-    TestPicture(int w, int h, int extraStride) : width(w), height(h), stride(w + extraStride) {
-        pixels.assign(static_cast<std::size_t>(stride) * static_cast<std::size_t>(h), 0xFF123456u);
+    TestPicture(int w, int h, platform::PixelFormat f, bool storedBottomUp)
+        : width(w), height(h), format(f), bottomUp(storedBottomUp) {
+        const int size = f == platform::PixelFormat::Bgr24 ? 3 : 4;
+        rowBytes = (std::ptrdiff_t{w} * size + 3) / 4 * 4;
+        bytes.assign(static_cast<std::size_t>(rowBytes * h), 0xA5);
         for (int y = 0; y < h; ++y) {
+            std::uint8_t* row = bytes.data() + (bottomUp ? h - 1 - y : y) * rowBytes;
             for (int x = 0; x < w; ++x) {
-                std::uint32_t c = 0xFF000000u | static_cast<std::uint32_t>((x * 7) << 8 | y * 5);
+                Rgb c = static_cast<Rgb>((x * 7) << 8 | y * 5);
                 if (x < 3 || y < 2 || x >= w - 2)
-                    c = 0xFF000000u | kKey;
+                    c = kKey;
                 if (y == 4 && x == 5)
-                    c = 0xFFFE0000u;  // (254, 0, 0)
+                    c = 0xFE0000;  // (254, 0, 0)
                 if (y == 4 && x == 6)
-                    c = 0xFFFF0100u;  // (255, 1, 0)
+                    c = 0xFF0100;  // (255, 1, 0)
                 if (y == 5 && x == 5)
-                    c = 0xFFFF0001u;  // (255, 0, 1)
-                pixels[static_cast<std::size_t>(y * stride + x)] = c;
+                    c = 0xFF0001;  // (255, 0, 1)
+                std::uint8_t* p = row + x * size;
+                p[0] = static_cast<std::uint8_t>(c);
+                p[1] = static_cast<std::uint8_t>(c >> 8);
+                p[2] = static_cast<std::uint8_t>(c >> 16);
+                if (size == 4)
+                    p[3] = 0xFF;
             }
         }
-        mask = KeyMask(pixels.data(), w, h, stride, kKey);
+        mask = KeyMask(View(), kKey);
     }
-    PixelView View() const { return {pixels.data(), width, height, stride}; }
+    PixelView View() const {
+        const std::uint8_t* first = bytes.data();
+        return {bottomUp ? first + (height - 1) * rowBytes : first, width, height,
+                bottomUp ? -rowBytes : rowBytes, format};
+    }
 };
 
 // A memory surface to draw on, read back pixel by pixel.
@@ -115,8 +133,9 @@ class GdiCanvasTest : public testing::TestWithParam<Placement> {};
 // Fill, then an opaque picture, then a keyed one over it: the order a window paints in.
 TEST_P(GdiCanvasTest, DrawsWhatTheCanvasInMemoryDraws) {
     const Placement at = GetParam();
-    const TestPicture background(45, 30, 3);
-    const TestPicture disk(37, 23, 0);
+    const TestPicture background(45, 30, platform::PixelFormat::Xrgb32, false);
+    const TestPicture disk(37, 23, platform::PixelFormat::Bgr24, true);
+    const TestPicture plate(11, 7, platform::PixelFormat::Bgr24, false);
     GdiPictureCache cache;
     Surface surface;
     GdiCanvas gdi(surface.Dc(), cache);
@@ -126,6 +145,7 @@ TEST_P(GdiCanvasTest, DrawsWhatTheCanvasInMemoryDraws) {
          {static_cast<platform::Canvas*>(&gdi), static_cast<platform::Canvas*>(&memory)}) {
         canvas->FillRect({0, 0, kWidth, kHeight}, 0xDEC68D);
         canvas->DrawOpaque(at.x - 4, at.y - 3, background.View());
+        canvas->DrawOpaque(at.x + 20, at.y + 1, plate.View());
         // Twice: the second drawing comes from the cached mask.
         canvas->DrawKeyed(at.x, at.y, disk.View(), disk.mask);
         canvas->DrawKeyed(at.x, at.y, disk.View(), disk.mask);
@@ -138,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Placements, GdiCanvasTest,
                                          Placement{0, 0}));
 
 TEST(GdiCanvasKey, LeavesOutOnlyTheKeyColour) {
-    const TestPicture disk(37, 23, 0);
+    const TestPicture disk(37, 23, platform::PixelFormat::Bgr24, true);
     GdiPictureCache cache;
     Surface surface;
     GdiCanvas gdi(surface.Dc(), cache);
