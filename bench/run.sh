@@ -8,6 +8,10 @@
 #   CPU time over 10 s of idleness; a soak of 100,000 position reports.
 # RUNS sets the number of start-up runs per program and platform (20 by default).
 set -euo pipefail
+# PRESET=windows measures the Windows build under Wine instead (bench/win32/run.sh).
+if [[ ${PRESET:-} == windows ]]; then
+    exec bash "$(dirname "$0")/win32/run.sh" "$@"
+fi
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh run test bench
 cmake --preset default >/dev/null
