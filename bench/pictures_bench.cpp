@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Resources.h"
+#include "LastingBytes.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/JpegImage.h"
 #include "platform/graphics/Picture.h"
@@ -53,11 +53,14 @@ ByteVector MakeRecord(std::string_view typeName, const ByteVector& file) {
     return record;
 }
 
+// The set in read-only pages that last until the process ends, as the program's own resources
+// do (LastingBytes.h), so that the pictures read it in place as they read the program's.
+using Stored = std::span<const std::uint8_t>;
 struct PictureSet {
-    std::vector<ByteVector> diskRecords;
-    ByteVector scanRecord;
-    ByteVector scanFile;
-    ByteVector disk1File;
+    std::vector<Stored> diskRecords;
+    Stored scanRecord;
+    Stored scanFile;
+    Stored disk1File;
     std::size_t recordBytes = 0;
     bool complete = false;
 };
@@ -75,32 +78,19 @@ const PictureSet& Pictures() {
                 return s;
             const ByteVector file = ReadFile(dir / name);
             if (step == 1)
-                s.disk1File = file;
-            s.diskRecords.push_back(MakeRecord("TBitmap", file));
+                s.disk1File = LastingBytes("BENCH_DISK1", file);
+            s.diskRecords.push_back(LastingBytes("BENCH_DISK_RECORD_" + std::to_string(step),
+                                                 MakeRecord("TBitmap", file)));
             s.recordBytes += s.diskRecords.back().size();
         }
         if (!std::filesystem::exists(dir / "scan.jpg"))
             return s;
-        s.scanFile = ReadFile(dir / "scan.jpg");
-        s.scanRecord = MakeRecord("TJPEGImage", s.scanFile);
+        const ByteVector scan = ReadFile(dir / "scan.jpg");
+        s.scanFile = LastingBytes("BENCH_SCAN", scan);
+        s.scanRecord = LastingBytes("BENCH_SCAN_RECORD", MakeRecord("TJPEGImage", scan));
         s.recordBytes += s.scanRecord.size();
         s.complete = true;
         return s;
-    }();
-    // The set stays in place until the process ends, as the program's own resources do, so it is
-    // registered as such: the pictures then read it in place, as they read the program's.
-    static const auto registrations = [] {
-        std::vector<std::unique_ptr<platform::ResourceRegistration>> r;
-        const auto add = [&r](const ByteVector& bytes) {
-            const std::string name = "BENCH_PICTURE_" + std::to_string(r.size());
-            r.push_back(std::make_unique<platform::ResourceRegistration>(name.c_str(), bytes.data(),
-                                                                         bytes.size()));
-        };
-        for (const ByteVector& record : set.diskRecords)
-            add(record);
-        for (const ByteVector* bytes : {&set.scanRecord, &set.scanFile, &set.disk1File})
-            add(*bytes);
-        return r;
     }();
     return set;
 }
@@ -144,7 +134,7 @@ void Load(benchmark::State& state) {
 
 // The first drawing of a picture freshly read: the scan decodes, a disk builds its mask.
 template <class Graphic>
-void FirstDrawing(benchmark::State& state, const ByteVector& file, QPoint at) {
+void FirstDrawing(benchmark::State& state, Stored file, QPoint at) {
     if (!Available(state))
         return;
     QImage image = Canvas();
@@ -166,7 +156,7 @@ void FirstDrawing(benchmark::State& state, const ByteVector& file, QPoint at) {
 
 // Every later drawing, which only copies pixels.
 template <class Graphic>
-void LaterDrawing(benchmark::State& state, const ByteVector& file, QPoint at) {
+void LaterDrawing(benchmark::State& state, Stored file, QPoint at) {
     if (!Available(state))
         return;
     QImage image = Canvas();

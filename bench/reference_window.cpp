@@ -2,10 +2,10 @@
 // edit box and nothing else. CIPHERDISK_QUIT_AFTER_FIRST_PAINT=1 ends it after its first paint, as
 // the watcher in QuitAfterFirstPaint.cpp ends the benchmark's copy of the program.
 #include <QApplication>
-#include <QLineEdit>
-#include <QSlider>
 #include <QTimer>
 #include <QWidget>
+
+#include "BareWindow.h"
 
 namespace {
 class Window : public QWidget {
@@ -25,15 +25,7 @@ private:
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     Window window;
-    window.resize(528, 582);
-    auto* slider = new QSlider(Qt::Horizontal, &window);
-    slider->setGeometry(23, 480, 475, 45);
-    slider->setRange(1, 49);
-    slider->setValue(25);
-    slider->setTickPosition(QSlider::TicksBelow);
-    slider->setTickInterval(1);
-    auto* box = new QLineEdit(QStringLiteral("1"), &window);
-    box->setGeometry(240, 518, 49, 21);
+    MakeBareWindow(window);
     window.show();
     return app.exec();
 }

@@ -3,7 +3,9 @@
 # its reference, measured side by side in this run:
 #   start-up (exec to first complete paint) against a bare Qt window, offscreen and under Xvfb;
 #   a step change against the plainest drawing of the same pictures, with its heap allocations;
-#   building the window against the same window without pictures; loading the pictures;
+#   a step against the toolkit's own share of it (the same slider and box in a bare window);
+#   building the window with 1, 6, 12 and 24 inner-disk pictures against it without pictures;
+#   loading the pictures;
 #   peak resident memory after opening and after all 24 steps, against the bare window;
 #   CPU time over 10 s of idleness; a soak of 100,000 position reports.
 # RUNS sets the number of start-up runs per program and platform (20 by default).
@@ -64,11 +66,21 @@ QT_QPA_PLATFORM=offscreen "$bin/bench/window_bench" --benchmark_min_time=0.5 | t
 QT_QPA_PLATFORM=offscreen "$bin/bench/pictures_bench" --benchmark_min_time=0.5 | tee "$work/pictures"
 ns() { awk -v name="$1" '$1 == name {
     t = $2; u = $3; f = (u == "ns") ? 1 : (u == "us") ? 1e3 : (u == "ms") ? 1e6 : 1e9; print t * f }' "$2"; }
-awk -v a="$(ns BM_StepChange "$work/window")" -v b="$(ns BM_StepChangeFloor "$work/window")" \
-    'BEGIN {printf "step change: %.2f x the floor\n", a / b}'
-awk -v a="$(ns BM_ConstructWindow "$work/window")" \
-    -v b="$(ns BM_ConstructWindowWithoutPictures "$work/window")" \
-    'BEGIN {printf "building the window: %.2f x the same window without pictures\n", a / b}'
+step=$(ns BM_StepChange "$work/window")
+toolkit=$(ns BM_StepChangeToolkit "$work/window")
+floor=$(ns BM_StepChangeFloor "$work/window")
+awk -v a="$step" -v t="$toolkit" -v f="$floor" 'BEGIN {
+    printf "step change: %.2f x the floor (%.1f us against %.1f us)\n", a / f, a / 1e3, f / 1e3
+    printf "  of it the toolkit'"'"'s own slider and box in a bare window: %.1f us; the rest %.2f x the floor\n",
+        t / 1e3, (a - t) / f
+}'
+none=$(ns BM_ConstructWindowWithoutPictures "$work/window")
+for n in 1 6 12 24; do
+    awk -v a="$(ns "BM_ConstructWindow/$n" "$work/window")" -v b="$none" -v n="$n" 'BEGIN {
+        printf "building the window with the scan and %2d inner-disk pictures: %.2f x without pictures (%.0f us)\n", n, a / b, a / 1e3 }'
+done
+awk -v a="$(ns BM_ConstructWindow/24 "$work/window")" -v b="$(ns BM_ConstructWindow/1 "$work/window")" \
+    'BEGIN {printf "building the window: %.1f us an inner-disk picture\n", (a - b) / 23 / 1e3}'
 
 echo "== soak"
 QT_QPA_PLATFORM=offscreen "$bin/bench/soak" 100000

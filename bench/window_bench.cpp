@@ -1,20 +1,33 @@
 // The window's costs, each beside its floor measured in the same run:
-//  - building the whole window from its stored layout, against the same layout without pictures;
+//  - building the whole window from its stored layout with 24, 12, 6 and 1 inner-disk pictures,
+//    against the same layout without pictures, so that the cost of a picture shows;
 //  - one position report of the slider through the change handler and the repaint of the area it
 //    marks, against the plainest drawing of the same scan rectangle and inner-disk picture into an
-//    image. The heap allocations of a step are counted once every picture has been shown.
+//    image, and against the toolkit's own share of a step: a bare window whose slider moves and
+//    whose box takes the new number, with no pictures at all.
+// The heap allocations of a step are counted once every picture has been shown, and each is put
+// down to the program (its own code, the platform layer and the standard library it calls) or to
+// the toolkit, by which of the two is nearer to it on the call stack.
 #include <benchmark/benchmark.h>
 
+#include <dlfcn.h>
+#include <execinfo.h>
+
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
 #include <QSlider>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <new>
+#include <regex>
 #include <sstream>
 
+#include "BareWindow.h"
+#include "LastingBytes.h"
 #include "LayoutText.h"
 #include "platform/application/Application.h"
 #include "platform/core/Resources.h"
@@ -23,41 +36,96 @@
 #include "tests/support/Widgets.h"
 #include "unit1/Unit1.h"
 
+// Every allocation, through operator new or straight from malloc, as the toolkit's own code
+// allocates.
+extern "C" void* __libc_malloc(std::size_t);
+extern "C" void* __libc_calloc(std::size_t, std::size_t);
+extern "C" void* __libc_realloc(void*, std::size_t);
+
 namespace {
 std::atomic<long long> allocations{0};
+
+// While on, each allocation is put down to the program or to the toolkit.
+struct Attribution {
+    bool on = false;
+    long long program = 0;
+    long long toolkit = 0;
+};
+Attribution attribution;
+thread_local bool attributing = false;
+
+// `caller` is where malloc was called from: the walk starts there, past the counting itself.
+void Attribute(void* caller) {
+    if (!attribution.on || attributing)
+        return;
+    attributing = true;
+    void* frames[48];
+    const int n = backtrace(frames, 48);
+    int first = 0;
+    while (first < n && frames[first] != caller)
+        ++first;
+    Dl_info self{};
+    dladdr(reinterpret_cast<void*>(&Attribute), &self);
+    bool toolkit = false;
+    for (int i = first; i < n; ++i) {
+        Dl_info info{};
+        if (!dladdr(frames[i], &info) || !info.dli_fname)
+            continue;
+        if (info.dli_fbase == self.dli_fbase)
+            break;  // the program's own code, with nothing of the toolkit's in between
+        if (std::strstr(info.dli_fname, "libQt6")) {
+            toolkit = true;
+            break;
+        }
+    }
+    ++(toolkit ? attribution.toolkit : attribution.program);
+    attributing = false;
+}
+
+void Count(void* caller) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    Attribute(caller);
+}
 }  // namespace
 
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
+extern "C" void* malloc(std::size_t size) {
+    Count(__builtin_return_address(0));
+    return __libc_malloc(size);
 }
-void operator delete(void* p) noexcept {
-    std::free(p);
+extern "C" void* calloc(std::size_t count, std::size_t size) {
+    Count(__builtin_return_address(0));
+    return __libc_calloc(count, size);
 }
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+extern "C" void* realloc(void* p, std::size_t size) {
+    Count(__builtin_return_address(0));
+    return __libc_realloc(p, size);
 }
 
 namespace {
 
-// The stored layout with every picture left out: the same window, controls and settings.
-std::vector<std::uint8_t> LayoutWithoutPictures() {
+// The stored layout with the scan and the first `disks` inner-disk pictures (all of them without
+// the scan when `disks` is 0 and `scan` false): the same window, controls and settings.
+std::vector<std::uint8_t> LayoutWith(int disks, bool scan) {
     std::ifstream in(CIPHERDISK_LAYOUT_TEXT);
+    const std::regex object(R"(^\s*object Image(\d+):)");
     std::string text, line;
+    int image = 0;
     while (std::getline(in, line)) {
-        if (line.find("Picture.Data") == std::string::npos)
+        std::smatch m;
+        if (std::regex_search(line, m, object))
+            image = std::stoi(m[1]);
+        const bool kept = image == 25 ? scan : image <= disks;
+        if (line.find("Picture.Data") == std::string::npos || kept)
             text += line + "\n";
     }
     return CompileLayoutText(text, CIPHERDISK_PICTURES_DIR);
 }
 
-void ConstructWindow(benchmark::State& state, bool pictures) {
-    const auto stripped = LayoutWithoutPictures();
-    std::optional<platform::ScopedResourceOverride> layout;
-    if (!pictures)
-        layout.emplace("TFORM1", std::span<const std::uint8_t>(stripped));
+// Builds the window with the scan and `disks` inner-disk pictures; -1: without any picture.
+void ConstructWindow(benchmark::State& state, int disks) {
+    const std::span<const std::uint8_t> bytes = LastingBytes(
+        "BENCH_LAYOUT_" + std::to_string(disks), LayoutWith(std::max(disks, 0), disks >= 0));
+    const platform::ScopedResourceOverride layout("TFORM1", bytes);
     for (auto _ : state) {
         TApplication app;
         Application = &app;
@@ -69,13 +137,25 @@ void ConstructWindow(benchmark::State& state, bool pictures) {
 }
 
 void BM_ConstructWindow(benchmark::State& state) {
-    ConstructWindow(state, true);
+    ConstructWindow(state, static_cast<int>(state.range(0)));
 }
 void BM_ConstructWindowWithoutPictures(benchmark::State& state) {
-    ConstructWindow(state, false);
+    ConstructWindow(state, -1);
 }
-BENCHMARK(BM_ConstructWindow)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ConstructWindowWithoutPictures)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConstructWindow)->Arg(24)->Arg(12)->Arg(6)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConstructWindowWithoutPictures)->Unit(benchmark::kMicrosecond);
+
+// One position report: up to the end, then down again, so that every report moves the position
+// and changes the step; then everything it leads to, the repaint included.
+void MoveOnce(QSlider& slider, int& direction) {
+    if (slider.value() == slider.maximum())
+        direction = -1;
+    if (slider.value() == slider.minimum())
+        direction = 1;
+    slider.triggerAction(direction > 0 ? QAbstractSlider::SliderSingleStepAdd
+                                       : QAbstractSlider::SliderSingleStepSub);
+    QCoreApplication::processEvents();
+}
 
 void BM_StepChange(benchmark::State& state) {
     TApplication app;
@@ -84,17 +164,8 @@ void BM_StepChange(benchmark::State& state) {
     Form1->Show();
     QCoreApplication::processEvents();
     auto* slider = Widget<QSlider>(Form1->TrackBar1);
-    const auto report = [&] {
-        // Up to the end, then down again: every report moves the position and changes the step.
-        static int direction = 1;
-        if (slider->value() == slider->maximum())
-            direction = -1;
-        if (slider->value() == slider->minimum())
-            direction = 1;
-        slider->triggerAction(direction > 0 ? QAbstractSlider::SliderSingleStepAdd
-                                            : QAbstractSlider::SliderSingleStepSub);
-        QCoreApplication::processEvents();
-    };
+    int direction = 1;
+    const auto report = [&] { MoveOnce(*slider, direction); };
     // Show every picture once: each builds its mask at its first drawing.
     for (int i = 0; i < 60; ++i)
         report();
@@ -117,10 +188,35 @@ void BM_StepChange(benchmark::State& state) {
         static_cast<double>(allocations.load() - before) / static_cast<double>(steps);
     state.counters["of_them_in_the_handler"] =
         static_cast<double>(inHandler) / static_cast<double>(steps);
+
+    // Untimed: whose each allocation is, over as many steps again as there are pictures twice.
+    constexpr int kAttributed = 48;
+    attribution = {true, 0, 0};
+    for (int i = 0; i < kAttributed; ++i)
+        report();
+    attribution.on = false;
+    state.counters["of_them_the_programs"] = static_cast<double>(attribution.program) / kAttributed;
+    state.counters["of_them_the_toolkits"] = static_cast<double>(attribution.toolkit) / kAttributed;
     Application = nullptr;
     Form1 = nullptr;
 }
 BENCHMARK(BM_StepChange)->Unit(benchmark::kMicrosecond);
+
+// The toolkit's own share of a step: a bare window of the program's size with the same slider
+// and box, the slider moved one position and the box given the new number, nothing else.
+void BM_StepChangeToolkit(benchmark::State& state) {
+    QWidget window;
+    const BareWindow bare = MakeBareWindow(window);
+    QObject::connect(bare.slider, &QSlider::valueChanged, bare.box, [box = bare.box](int value) {
+        box->setText(QString::number((value - 1) % 24 + 1));
+    });
+    window.show();
+    QCoreApplication::processEvents();
+    int direction = 1;
+    for (auto _ : state)
+        MoveOnce(*bare.slider, direction);
+}
+BENCHMARK(BM_StepChangeToolkit)->Unit(benchmark::kMicrosecond);
 
 // The floor: the scan's rectangle under the disk and the disk itself, drawn into an image.
 void BM_StepChangeFloor(benchmark::State& state) {

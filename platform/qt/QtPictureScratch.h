@@ -2,6 +2,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <cstdint>
+#include <vector>
 
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/KeyMask.h"
@@ -24,6 +26,11 @@ private:
     void DrawInBands(QPainter& painter, int x, int y, const PixelView& picture,
                      const KeyMask* mask);
 
+    // The band's pixels are the program's own; `band_` only shows them to Qt, so writing them never
+    // makes Qt copy the image.
+    std::vector<std::uint32_t> bandPixels_;
+    int bandWidth_ = 0;
+    int bandRows_ = 0;
     QImage band_;
     QImage view_;
 };
