@@ -5,13 +5,18 @@
 # throw entry, so nothing that links the libraries has its throws intercepted.
 set -euo pipefail
 program=$1 tool=$2
+# The symbol lists are read whole before they are searched: a search that stops at its first
+# match would end nm early, and pipefail would take nm's broken pipe for a failure.
 defined() { nm --defined-only "$1" | awk '{print $3}'; }
-defined "$program" | grep -qx '__wrap___cxa_throw' || { echo "FAIL: $program records no throws"; exit 1; }
-if defined "$tool" | grep -qE '^__(wrap___)?cxa_throw$'; then
+program_symbols=$(defined "$program")
+tool_symbols=$(defined "$tool")
+has() { grep -qx -- "$2" <<<"$1"; }
+has "$program_symbols" '__wrap___cxa_throw' || { echo "FAIL: $program records no throws"; exit 1; }
+if has "$tool_symbols" '__wrap___cxa_throw' || has "$tool_symbols" '__cxa_throw'; then
     echo "FAIL: $tool defines a throw entry of its own"
     exit 1
 fi
-if defined "$program" | grep -qx '__cxa_throw'; then
+if has "$program_symbols" '__cxa_throw'; then
     echo "FAIL: $program defines the runtime's throw entry"
     exit 1
 fi

@@ -18,7 +18,9 @@ for w in $(xprop -root _NET_CLIENT_LIST | sed 's/.*# //; s/,//g'); do
     if xprop -id "$w" _NET_WM_PID 2>/dev/null | grep -q "= $pid\$"; then count=$((count + 1)); fi
 done
 [[ $count -eq 1 ]] || fail "the window manager lists $count windows of the program"
-xprop -id "$win" _NET_WM_ICON | grep -q "Icon (32 x 32)" || fail "the window shows no 32 x 32 icon"
+# Read whole first: a search that stops at its first match would break xprop's pipe.
+icons=$(xprop -id "$win" _NET_WM_ICON)
+grep -q "Icon (32 x 32)" <<<"$icons" || fail "the window shows no 32 x 32 icon"
 
 step=1
 shots=0

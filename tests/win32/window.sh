@@ -20,7 +20,9 @@ sleep 0.5
     fail "the caption is '$(xdotool getwindowname "$win")'"
 size=$(xwininfo -id "$win" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 [[ $size == 528x582 ]] || fail "the client area is $size, not 528x582"
-xprop -id "$win" _NET_WM_ICON | grep -q "Icon (32 x 32)" || fail "the window shows no 32 x 32 icon"
+# Read whole first: a search that stops at its first match would break xprop's pipe.
+icons=$(xprop -id "$win" _NET_WM_ICON)
+grep -q "Icon (32 x 32)" <<<"$icons" || fail "the window shows no 32 x 32 icon"
 # The window manager lists exactly one window of the program: the hidden application window is
 # never mapped.
 count=0
