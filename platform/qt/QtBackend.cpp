@@ -1,10 +1,12 @@
 #include "platform/qt/QtBackend.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QImage>
+#include <QImageReader>
 #include <QPalette>
 #include <QPixmap>
 #include <QScreen>
@@ -99,8 +101,15 @@ std::string QtBackend::LowerCase(const std::string& text) {
 }
 
 void QtBackend::SetApplicationIcon(Bytes icon) {
-    QImage image;
-    if (image.loadFromData(icon.data(), static_cast<int>(icon.size())))
+    // The icon resource is a PNG. Naming the format and turning off detection keeps the reader
+    // from loading every image format plug-in to ask whether it reads PNG too.
+    QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(icon.data()),
+                                              static_cast<qsizetype>(icon.size()));
+    QBuffer buffer(&data);
+    QImageReader reader(&buffer, "png");
+    reader.setAutoDetectImageFormat(false);
+    const QImage image = reader.read();
+    if (!image.isNull())
         QGuiApplication::setWindowIcon(QIcon(QPixmap::fromImage(image)));
 }
 
