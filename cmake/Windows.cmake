@@ -3,6 +3,23 @@
 # build machine's own layout compiler.
 enable_language(RC)
 
+# Sections aligned in the file as in memory, so that the loader can map an executable's pages
+# straight from the file, as they are needed, instead of reading the whole image into private
+# memory. The pictures are most of the program's size: mapped, only those shown take memory.
+add_link_options(-Wl,--file-alignment,0x1000)
+
+# split_debug_info(<executable>): the executable is built without its debug information, which a
+# file beside it keeps (<name>.exe.debug, found by the debugger through a link in the executable).
+# The loader would otherwise read every debug section into memory with the program.
+function(split_debug_info target)
+    add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${target}>
+            $<TARGET_FILE:${target}>.debug
+        COMMAND ${CMAKE_OBJCOPY} --strip-debug
+            --add-gnu-debuglink=$<TARGET_FILE:${target}>.debug $<TARGET_FILE:${target}>
+        VERBATIM)
+endfunction()
+
 if(CMAKE_CROSSCOMPILING)
     # The layout compiler runs during the build, so it must be a program of the build machine: the
     # given one, or else one built here, before anything needs it, from this same source tree by a
