@@ -165,12 +165,20 @@ void PictureScratch::DrawInBands(QPainter& painter, int x, int y, const PixelVie
         band_ = QImage(reinterpret_cast<uchar*>(bandPixels_.data()), bandWidth_, bandRows_,
                        qsizetype{bandWidth_} * 4, QImage::Format_ARGB32_Premultiplied);
     }
+    // The rows are read in the order they lie in memory, which for a bitmap stored bottom-up is
+    // from its last row to its first, band by band: a picture shown anew at each step is not in
+    // the cache, and the processor's prefetcher streams only memory read upwards.
     const std::size_t words = static_cast<std::size_t>(bandWidth_);
-    for (int top = 0; top < picture.height; top += rows) {
+    const bool bottomUp = picture.stride < 0;
+    const int bands = (picture.height + rows - 1) / rows;
+    for (int b = 0; b < bands; ++b) {
+        const int top = (bottomUp ? bands - 1 - b : b) * rows;
         const int count = std::min(rows, picture.height - top);
-        for (int j = 0; j < count; ++j)
+        for (int i = 0; i < count; ++i) {
+            const int j = bottomUp ? count - 1 - i : i;
             ConvertRow(picture, mask, top + j,
                        bandPixels_.data() + static_cast<std::size_t>(j) * words);
+        }
         painter.drawImage(QPoint(x, y + top), band_, QRect(0, 0, picture.width, count));
     }
 }
