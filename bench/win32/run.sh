@@ -54,7 +54,6 @@ number() { sed -E "s/$2/\\1/" <<<"$(field "$1" "$2")"; }
 
 startup_ratio=$(number startup '^start-up median ratio ([0-9.]+).*')
 startup_times=$(number startup '^start-up median ratio [0-9.]+ \((.*), medians.*')
-step=$(field window '^step change:')
 step_ratio=$(number window '^step change: .*: ([0-9.]+) x the floor.*')
 step_times=$(number window '^step change: ([0-9.]+ ms, floor [0-9.]+ ms).*')
 allocations=$(number window '^heap allocations per step: (.*)$')
@@ -63,7 +62,7 @@ later=$(number window '^first drawing .*a later drawing ([0-9.]+ ms).*')
 first_ratio=$(number window '^first drawing .*: ([0-9.]+) x .*')
 build_none=$(number window '^building the window without pictures: (.*)$')
 build_with() { number window "^building the window with the scan and $1 inner-disk pictures: ([0-9.]+ ms).*"; }
-build_each=$(number window '^building the window: ([0-9.]+ ms) an inner-disk picture$')
+build_each=$(number window '^building the window: (-?[0-9.]+ ms) an inner-disk picture$')
 open=$(number memory '^peak resident after opening: (.*)$')
 visited=$(number memory '^peak resident after 24 steps: (.*)$')
 idle=$(number memory '^idle: (.*)$')
