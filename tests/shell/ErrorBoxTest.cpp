@@ -1,4 +1,7 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 #include <regex>
 #include <stdexcept>
@@ -111,17 +114,44 @@ TEST_F(ErrorBox, AFailureOutsideTheFamilyGetsTheFallbackBox) {
         << recorder.boxes[0].text;
 }
 
+// Throwing functions of their own, kept out of line: a throw written once in the source but
+// inlined at two calls would be two places in the code, with two addresses.
+[[gnu::noinline]] void ThrowHere() {
+    throw 1;
+}
+[[gnu::noinline]] void ThrowThere() {
+    throw 2.0;
+}
+
+// The offset in the box's text ("... at 00000000000ABCDE.").
+std::uintptr_t BoxAddress(const std::string& text) {
+    const auto at = text.find(" at ");
+    return at == std::string::npos ? 0 : std::stoull(text.substr(at + 4, 16), nullptr, 16);
+}
+
+// Where a function starts, as an offset into its module like the box's.
+std::uintptr_t ModuleOffsetOf(void (*function)()) {
+    Dl_info info{};
+    const auto address = reinterpret_cast<std::uintptr_t>(function);
+    if (!dladdr(reinterpret_cast<void*>(function), &info))
+        return 0;
+    return address - reinterpret_cast<std::uintptr_t>(info.dli_fbase);
+}
+
 TEST_F(ErrorBox, TheFallbackAddressIsWhereTheFailureWasThrown) {
-    // Two throws from different places give different addresses; the same place the same one.
-    const auto throwHere = [] { throw 1; };
-    const auto throwThere = [] { throw 2.0; };
-    handle(throwHere);
-    handle(throwThere);
-    handle(throwHere);
+    handle(ThrowHere);
+    handle(ThrowThere);
+    handle(ThrowHere);
     ASSERT_EQ(recorder.boxes.size(), 3u);
-    const auto address = [](const std::string& text) { return text.substr(text.find(" at ")); };
-    EXPECT_NE(address(recorder.boxes[0].text), address(recorder.boxes[1].text));
-    EXPECT_EQ(address(recorder.boxes[0].text), address(recorder.boxes[2].text));
+    const std::uintptr_t here = BoxAddress(recorder.boxes[0].text);
+    // The address is the return address of the call of the throw entry: inside the throwing
+    // function, or just past its end when that call is its last instruction.
+    const std::uintptr_t start = ModuleOffsetOf(ThrowHere);
+    ASSERT_NE(start, 0u);
+    EXPECT_GT(here, start) << recorder.boxes[0].text;
+    EXPECT_LE(here, start + 128) << recorder.boxes[0].text;
+    EXPECT_NE(BoxAddress(recorder.boxes[1].text), here);
+    EXPECT_EQ(BoxAddress(recorder.boxes[2].text), here);
 }
 
 }  // namespace
@@ -136,20 +166,18 @@ void RunDeferred() {
 }
 
 TEST_F(ErrorBox, ADeferredReportNamesTheSiteOfItsOwnFailure) {
-    const auto throwInPaint = [] { throw 1; };
-    const auto throwAfterwards = [] { throw 2.0; };
-    handle(throwInPaint);
+    handle(ThrowHere);
     ASSERT_EQ(recorder.boxes.size(), 1u);
     const std::string direct = recorder.boxes[0].text;
 
     // A failure in painting is reported from the loop; other throws may come first.
     try {
-        throwInPaint();
+        ThrowHere();
     } catch (...) {
         platform::DeferCurrentException();
     }
     try {
-        throwAfterwards();
+        ThrowThere();
     } catch (...) {
     }
     EXPECT_EQ(recorder.boxes.size(), 1u) << "reported before the loop ran";
