@@ -8,6 +8,7 @@
 #          the desktop validators, the packaging tools and lintian
 #   bench  Google Benchmark, for bench/run.sh (with run and test)
 #   fuzz   clang and its fuzzer runtime, for fuzz/run.sh (on its own: the fuzz build needs no Qt)
+#   clang  the clang compiler, for the build compiled with it (PRESET=clang, with run and test)
 # setup.sh --list PURPOSE... prints the packages, one a line, and installs nothing.
 set -euo pipefail
 
@@ -28,10 +29,13 @@ packages_test=(
     desktop-file-utils appstream dpkg-dev file lintian
 )
 packages_bench=(libbenchmark-dev)
-packages_fuzz=(cmake make libjpeg62-turbo-dev clang libclang-rt-14-dev)
+# The fuzzer runtime under the name that follows the release's default clang (14 on Debian 12, 19
+# on Debian 13).
+packages_fuzz=(cmake make libjpeg62-turbo-dev clang libclang-rt-dev)
+packages_clang=(clang)
 
 usage() {
-    echo "usage: setup.sh [--list] PURPOSE...   (purposes: run, test, bench, fuzz)" >&2
+    echo "usage: setup.sh [--list] PURPOSE...   (purposes: run, test, bench, fuzz, clang)" >&2
     exit 2
 }
 
@@ -48,6 +52,7 @@ for purpose in "$@"; do
     test) wanted+=("${packages_test[@]}") ;;
     bench) wanted+=("${packages_bench[@]}") ;;
     fuzz) wanted+=("${packages_fuzz[@]}") ;;
+    clang) wanted+=("${packages_clang[@]}") ;;
     *) usage ;;
     esac
 done

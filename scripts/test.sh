@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up what building and testing needs, builds and runs every test. PRESET chooses another
-# build (the sanitizer build: PRESET=asan). The Windows build (PRESET=windows) has a set-up of its
-# own, scripts/setup-windows.sh, in place of the Linux packages.
+# build: the sanitizer build (PRESET=asan), the build compiled with clang (PRESET=clang). The
+# Windows build (PRESET=windows) has a set-up of its own, scripts/setup-windows.sh, in place of
+# the Linux packages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${PRESET:-default}"
@@ -15,6 +16,8 @@ if [[ $preset == windows ]]; then
     export CIPHERDISK_WINEPREFIX
     trap 'scripts/wine-run.sh --stop' EXIT
     scripts/wine-run.sh --prepare
+elif [[ $preset == clang ]]; then
+    bash scripts/setup.sh run test clang
 else
     bash scripts/setup.sh run test
 fi
