@@ -10,8 +10,10 @@
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/QtPlatformStart.h"
 #include "platform/qt/ShowCommand.h"
+#include "platform/qt/Utf8CharacterType.h"
 
 int main(int argc, char** argv) {
+    platform::qt::ChooseUtf8CharacterType();
     platform::qt::IgnoreUnusableScaleSettings(argv[0], stderr);
     // The desktop knows the program by these two names, set before the Qt application so that
     // its first window already carries them: Wayland takes the desktop file name as the window's

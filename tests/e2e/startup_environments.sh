@@ -135,6 +135,13 @@ else
     skip "a private /tmp without the X socket file"
 fi
 
+# Locales whose character type is not UTF-8, or that are not installed: the window opens without
+# a word about the locale, which the toolkit needs as UTF-8 and would otherwise switch itself.
+opens "LC_ALL=C" 1 "" LC_ALL=C
+opens "no locale variables at all" 1 "" -u LC_ALL -u LANG -u LC_CTYPE
+opens "LANG=C with LC_CTYPE=POSIX" 1 "" -u LC_ALL LANG=C LC_CTYPE=POSIX
+opens "a locale that is not installed (LANG=xx_XX.UTF-8)" 1 "" -u LC_ALL LANG=xx_XX.UTF-8
+
 # Good scale settings are used as they are; unusable ones are dropped with a warning.
 opens "QT_SCALE_FACTOR=2" 2 "" QT_SCALE_FACTOR=2
 opens "QT_SCREEN_SCALE_FACTORS=2" 2 "" QT_SCREEN_SCALE_FACTORS=2
