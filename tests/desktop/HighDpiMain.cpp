@@ -6,10 +6,12 @@
 
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/QtBackend.h"
+#include "platform/qt/Utf8CharacterType.h"
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("QT_SCALE_FACTOR", "2", 1);
+    platform::qt::ChooseUtf8CharacterType();
     testing::InitGoogleTest(&argc, argv);
     platform::qt::QtApplication qt(argc, argv);
     platform::qt::QtBackend backend;

@@ -75,8 +75,9 @@ TEST_F(CharacterType, IsUtf8AfterTheToolkitReadsTheEnvironment) {
 
         EXPECT_EQ(Variable("LC_CTYPE"), c.characterType) << c.label;
         EXPECT_EQ(Variable("LC_MESSAGES"), c.messages) << c.label;
-        if (c.characterType)
+        if (c.characterType) {
             EXPECT_EQ(Variable("LC_ALL"), std::nullopt) << c.label;
+        }
         // What the toolkit does at its start: read the environment once more.
         std::setlocale(LC_ALL, "C");
         ASSERT_NE(std::setlocale(LC_ALL, ""), nullptr) << c.label;
