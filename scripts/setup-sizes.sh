@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# setup-sizes.sh: what each set-up purpose (scripts/setup.sh) installs on a fresh Debian 12, as
-# apt-get plans it: packages with their dependencies, download and disk. Installs nothing.
+# setup-sizes.sh: what each set-up purpose (scripts/setup.sh) installs on a fresh system of this
+# machine's Debian release, as apt-get plans it: packages with their dependencies, download and disk. Installs nothing.
 #
 # A fresh system is stood in for by a private dpkg status that holds the minimal base system (the
 # packages of priority "required" and the essential ones, with their dependencies, as debootstrap's
@@ -32,7 +32,8 @@ awk 'FNR == NR { if ($1 == "Inst") { v = $3; sub(/^\(/, "", v); version[$2] = v 
         printf "\n\n"
         delete version[name]
     }' "$work/base.plan" RS="" FS="\n" "$work/available" >"$work/status"
-echo "fresh Debian 12 (minimal base): $(grep -c '^Package:' "$work/status") packages"
+release=$(. /etc/os-release && echo "$NAME $VERSION_ID")
+echo "fresh $release (minimal base): $(grep -c '^Package:' "$work/status") packages"
 
 # plan PURPOSE...: the packages, download and disk apt-get plans for the purposes together.
 plan() {
@@ -48,5 +49,6 @@ plan() {
 plan run
 plan run test
 plan run test bench
+plan run test clang
 plan fuzz
 plan run test bench fuzz
