@@ -53,6 +53,8 @@ cleanup() {
     fi
 }
 trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 bind() {
     mkdir -p "$system/$2"
