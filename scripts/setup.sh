@@ -27,6 +27,8 @@ packages_test=(
     libjpeg-turbo-progs xvfb openbox xdotool xclip x11-utils x11-apps imagemagick weston
     # The desktop validators, the .deb package and its check.
     desktop-file-utils appstream dpkg-dev file lintian
+    # The session bus launcher for the display, whose launch the program must not set off.
+    dbus-x11
 )
 packages_bench=(libbenchmark-dev)
 # The fuzzer runtime under the name that follows the release's default clang (14 on Debian 12, 19

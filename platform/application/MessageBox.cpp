@@ -37,7 +37,9 @@ MessageBoxHook SetMessageBoxHook(MessageBoxHook h) {
 int ShowMessageBox(const MessageBoxRequest& request) {
     if (hook())
         return hook()(request);
-    std::fprintf(stderr, "%s: %s\n", request.caption.c_str(), ForTerminal(request.text).c_str());
+    // An empty title leaves the line to the text alone.
+    std::fprintf(stderr, "%s%s%s\n", request.caption.c_str(), request.caption.empty() ? "" : ": ",
+                 ForTerminal(request.text).c_str());
     std::fflush(stderr);
     return backend::CurrentBackend().ShowMessageBox(request);
 }

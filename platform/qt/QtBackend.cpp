@@ -1,8 +1,10 @@
 #include "platform/qt/QtBackend.h"
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QBuffer>
-#include <QFileInfo>
+#include <QFile>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QImage>
@@ -12,6 +14,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <climits>
 
 #include "platform/controls/Control.h"
 #include "platform/core/Guard.h"
@@ -93,7 +96,16 @@ Rgb QtBackend::SystemColor(int index) {
 }
 
 std::string QtBackend::ExecutableFileName() {
-    return QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
+    // The toolkit's own answer is empty for a name that is not valid UTF-8 (it looks the decoded
+    // name up again), so the name is read where the kernel keeps it; bytes that do not decode
+    // become U+FFFD, as file managers show them, and the rest of the name stays.
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
+    QByteArray name = length > 0 && static_cast<std::size_t>(length) < sizeof path
+                          ? QByteArray(path, length)
+                          : QFile::encodeName(QCoreApplication::applicationFilePath());
+    name = name.mid(name.lastIndexOf('/') + 1);
+    return QFile::decodeName(name).toStdString();
 }
 
 std::string QtBackend::LowerCase(const std::string& text) {

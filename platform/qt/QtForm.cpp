@@ -14,7 +14,11 @@
 
 namespace platform::qt {
 
-FormWindow::FormWindow(TForm& form) : form_(form), graphics_(*this) {
+FormWindow::FormWindow(TForm& form)
+    : form_(form),
+      graphics_(*this),
+      // A window that another client destroyed ends as a closed one does.
+      destroyedWatch_(*this, [this] { close(); }) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(false);
     // The window itself never takes the focus: Tab cycles through its controls only.

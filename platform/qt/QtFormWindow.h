@@ -4,6 +4,7 @@
 
 #include "platform/qt/QtAccessible.h"
 #include "platform/qt/QtPictureScratch.h"
+#include "platform/qt/X11DestroyedWindow.h"
 
 class TForm;
 
@@ -27,6 +28,7 @@ private:
     TForm& form_;
     GraphicAccessibles graphics_;
     PictureScratch pictures_;
+    X11DestroyedWindow destroyedWatch_;
 };
 
 }  // namespace platform::qt

@@ -9,12 +9,19 @@
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/QtPlatformStart.h"
+#include "platform/qt/ResourceLimits.h"
+#include "platform/qt/RuntimeFolder.h"
 #include "platform/qt/ShowCommand.h"
+#include "platform/qt/ToolkitThreads.h"
 #include "platform/qt/Utf8CharacterType.h"
 
 int main(int argc, char** argv) {
+    // First of all, as it may start the program again.
+    platform::qt::EnsureWorkableLimits(argv[0], argv);
     platform::qt::ChooseUtf8CharacterType();
     platform::qt::IgnoreUnusableScaleSettings(argv[0], stderr);
+    // Lives until the end, after the toolkit has gone.
+    const platform::qt::RuntimeFolder runtimeFolder;
     // The desktop knows the program by these two names, set before the Qt application so that
     // its first window already carries them: Wayland takes the desktop file name as the window's
     // app id, and X11 takes the application name as the window's class, which the desktop entry's
@@ -29,6 +36,7 @@ int main(int argc, char** argv) {
     platform::qt::BeginPlatformStart(argv[0]);
     platform::qt::QtApplication qt(qtArgc, qtArgv);
     platform::qt::FinishPlatformStart();
+    platform::qt::EndWhenToolkitThreadFails(argv[0]);
     platform::qt::QtBackend backend;
 
     // The application object exists, with its title, icon and show command, before the

@@ -1,5 +1,7 @@
 #include "platform/qt/QtMessageBox.h"
 
+#include "platform/qt/X11EmptyTitle.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -17,6 +19,10 @@ int ShowQtMessageBox(const MessageBoxRequest& request) {
     // The text can be selected with the mouse, to pass an error on.
     box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     box.setWindowModality(Qt::ApplicationModal);
+    if (request.caption.empty()) {
+        box.winId();
+        KeepTitleEmpty(box);
+    }
 
     const QPointer<QWidget> focus = QApplication::focusWidget();
     box.exec();

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QString>
 #include <QtGlobal>
 #include <algorithm>
@@ -18,14 +19,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/qt/CommandName.h"
+#include "platform/qt/ResourceLimits.h"
+#include "platform/qt/RuntimeFolder.h"
+
 namespace platform::qt {
 
 namespace {
-
-std::string FileName(const char* commandName) {
-    const std::string path = commandName && *commandName ? commandName : "cipherdisk";
-    return path.substr(path.rfind('/') + 1);
-}
 
 // An environment value as it may be shown in a one-line message: control characters become '?'
 // and a long value is cut, since the environment may hold anything.
@@ -130,7 +130,7 @@ struct ScaleVariable {
 }  // namespace
 
 void IgnoreUnusableScaleSettings(const char* commandName, std::FILE* warnings) {
-    const std::string program = FileName(commandName);
+    const std::string program = CommandFileName(commandName);
     const ScaleVariable variables[] = {
         {"QT_SCALE_FACTOR", GlobalFactorSpan, "a number", 1},
         {"QT_SCREEN_SCALE_FACTORS", ScreenFactorsSpan, "numbers separated by ';', each", 1},
@@ -358,8 +358,27 @@ std::string FatalDetail(const QString& text) {
     return Printable(line.toLocal8Bit());
 }
 
+// A platform that fails to load or to open because the address space ran out says only that it
+// could not be loaded or found no display.
+std::string NoMemorySentence(const PlatformStart& start, const std::string& limit) {
+    return start.program + ": cannot open a window: memory ran out while " +
+           PlatformsPhrase(PlatformsTried(start)) + " was starting: " + limit + ".";
+}
+
+// The toolkit draws nothing on a display of fewer colours than this: every widget paints black.
+constexpr int kFewestBitsPerPixel = 15;
+
+std::string FewColoursSentence(const PlatformStart& start, int depth) {
+    const std::vector<std::string> names = {QGuiApplication::platformName().toStdString()};
+    return start.program + ": cannot open a window: the display of " + PlatformsPhrase(names) +
+           DisplayDetail(names, "") + " has " + std::to_string(depth) +
+           " bits a pixel, and the window needs at least " + std::to_string(kFewestBitsPerPixel) +
+           ". Run it on a display of thousands of colours or more (a depth of 16 or 24)";
+}
+
 [[noreturn]] void FailStart(PlatformStart& start, const std::string& sentence) {
     ReleaseStderr(start, false);
+    RemovePrivateRuntimeFolder();
     std::fprintf(stderr, "%s\n", sentence.c_str());
     std::_Exit(1);
 }
@@ -370,7 +389,9 @@ void OnStartMessage(QtMsgType type, const QMessageLogContext& context, const QSt
     PlatformStart& start = Start();
     const std::lock_guard guard(start.lock);
     if (type == QtFatalMsg) {
-        FailStart(start, !start.tried.empty() && !start.anyInstalled
+        const std::string limit = ExhaustedLimit();
+        FailStart(start, !limit.empty() ? NoMemorySentence(start, limit)
+                         : !start.tried.empty() && !start.anyInstalled
                              ? NotInstalledSentence(start)
                              : NoDisplaySentence(start, FatalDetail(text)));
     }
@@ -383,7 +404,7 @@ void OnStartMessage(QtMsgType type, const QMessageLogContext& context, const QSt
 void BeginPlatformStart(const char* commandName) {
     PlatformStart& start = Start();
     const std::lock_guard guard(start.lock);
-    start.program = FileName(commandName);
+    start.program = CommandFileName(commandName);
     start.command = commandName && *commandName ? commandName : start.program;
     CaptureStderr(start);
     start.previous = qInstallMessageHandler(OnStartMessage);
@@ -394,10 +415,13 @@ void FinishPlatformStart() {
     std::vector<HeldMessage> held;
     {
         const std::lock_guard guard(start.lock);
-        if (!QGuiApplication::primaryScreen()) {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen) {
             start.tried = {QGuiApplication::platformName().toStdString()};
             FailStart(start, NoDisplaySentence(start, "it found no screen"));
         }
+        if (screen->depth() < kFewestBitsPerPixel)
+            FailStart(start, FewColoursSentence(start, screen->depth()));
         ReleaseStderr(start, true);
         qInstallMessageHandler(start.previous);
         held.swap(start.held);

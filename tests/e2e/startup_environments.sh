@@ -203,4 +203,84 @@ else
     skip "the Wayland platform not installed"
 fi
 
+# Resource limits. Where the hard limit allows, a soft limit too small for the toolkit is raised;
+# where it does not, the program refuses with a sentence that names the limit, never a signal or
+# a hang. The address sanitizer reserves more address space than any of these limits allows.
+limited() { launcher=(sh -c "ulimit $1 && exec \"\$@\"" limited); }
+limited "-S -s 64"
+opens "a soft stack limit of 64 KB (ulimit -S -s 64)" 1 ""
+limited "-S -n 5"
+opens "a soft limit of 5 open files (ulimit -S -n 5)" 1 ""
+limited "-s 64"
+refuses "a stack of 64 KB (ulimit -s 64)" "stack|ulimit -s 64"
+limited "-n 5"
+refuses "5 open files (ulimit -n 5)" "files|ulimit -n 5"
+if nm -D "$program" 2>/dev/null | grep -q __asan_init; then
+    echo "skip: address space limits: the program is built with the address sanitizer"
+else
+    for kib in 102400 92160; do
+        limited "-v $kib"
+        refuses "an address space of $((kib / 1024)) MB (ulimit -v $kib)" \
+            "the address space is limited|ulimit -v $kib"
+    done
+fi
+launcher=()
+
+# A display of 256 colours: the toolkit would paint every widget black there.
+fifo=$work/displayfd
+mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 1280x1024x8 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+pseudo_colour=$!
+read -r -t 20 pseudo_number <"$fifo" || pseudo_number=""
+if [[ -n $pseudo_number ]]; then
+    refuses "an 8-bit PseudoColor display" "8 bits|DISPLAY=:$pseudo_number" \
+        "DISPLAY=:$pseudo_number"
+else
+    failed "no 8-bit X server could be started"
+fi
+kill "$pseudo_colour"
+{ wait "$pseudo_colour"; } 2>/dev/null || true
+
+# No runtime folder and no session bus: the program writes nothing and leaves no process behind,
+# in a fresh home and temporary folder, and with TMPDIR naming a missing folder. The bus
+# library's launch of a session bus for the display leaves its address on the root window.
+runtime_folders() { find / /tmp -maxdepth 1 \( -name 'runtime-*' -o -name 'cipherdisk-runtime-*' \) | sort; }
+for temporary in fresh missing; do
+    mkdir "$work/home" "$work/tmp"
+    tmpdir=$work/tmp
+    [[ $temporary == fresh ]] || tmpdir=$work/missing
+    before=$(runtime_folders)
+    opens "no XDG_RUNTIME_DIR or session bus, TMPDIR $temporary" 1 "" -u XDG_RUNTIME_DIR \
+        -u DBUS_SESSION_BUS_ADDRESS "HOME=$work/home" "TMPDIR=$tmpdir"
+    left=$(find "$work/home" "$work/tmp" -mindepth 1)
+    [[ -z $left ]] || failed "TMPDIR $temporary: the program left files: $left"
+    [[ $(runtime_folders) == "$before" ]] ||
+        failed "TMPDIR $temporary: a runtime folder was made: $(comm -13 <(echo "$before") <(runtime_folders))"
+    if xprop -root _DBUS_SESSION_BUS_ADDRESS | grep -q '='; then
+        failed "TMPDIR $temporary: a session bus was launched for the display"
+        xprop -root -remove _DBUS_SESSION_BUS_ADDRESS
+    fi
+    rm -rf "$work/home" "$work/tmp"
+done
+
+# The window destroyed by another client ends the program as a closed window does.
+"$program" 2>"$work/stderr" &
+pid=$!
+if win=$(wait_window "$pid" 2>/dev/null); then
+    xdotool windowclose "$win"
+    code=0
+    timeout 10 tail --pid="$pid" -f /dev/null || code=124
+    if ((code == 124)); then
+        failed "the window destroyed from outside: the program still runs"
+        kill -KILL "$pid"
+    fi
+    wait "$pid" || code=$?
+    ((code == 124)) || ((code == 0)) ||
+        failed "the window destroyed from outside: the program $(ending "$code")"
+    ((code != 0)) || echo "ok: the window destroyed from outside: exit code 0"
+else
+    failed "the window destroyed from outside: no window opened"
+    kill -KILL "$pid" 2>/dev/null || true
+fi
+
 ((failures == 0)) || fail "$failures checks failed"

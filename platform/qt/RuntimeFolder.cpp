@@ -1,0 +1,96 @@
+#include "platform/qt/RuntimeFolder.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace platform::qt {
+namespace {
+
+std::string& PrivateFolder() {
+    static std::string folder;
+    return folder;
+}
+
+bool IsFolder(const char* path) {
+    struct stat info {};
+    return path && *path && stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// What the toolkit accepts, as the base directory specification asks: a folder of the user's
+// own that only the user may enter.
+bool UsableRuntimeFolder(const char* path) {
+    struct stat info {};
+    return path && *path == '/' && stat(path, &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == geteuid() && (info.st_mode & 07777) == 0700;
+}
+
+// A bus address value escapes every byte but a few with %XX.
+std::string BusAddressEscaped(const std::string& path) {
+    static const char kHex[] = "0123456789abcdef";
+    std::string escaped;
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') ||
+            (byte >= 'a' && byte <= 'z') || c == '-' || c == '_' || c == '/' || c == '.') {
+            escaped += c;
+        } else {
+            escaped += '%';
+            escaped += kHex[byte >> 4];
+            escaped += kHex[byte & 0xF];
+        }
+    }
+    return escaped;
+}
+
+void ChooseRuntimeFolder() {
+    if (UsableRuntimeFolder(std::getenv("XDG_RUNTIME_DIR")))
+        return;
+    const std::string own = "/run/user/" + std::to_string(geteuid());
+    if (UsableRuntimeFolder(own.c_str())) {
+        setenv("XDG_RUNTIME_DIR", own.c_str(), 1);
+        return;
+    }
+    const char* temporary = std::getenv("TMPDIR");
+    std::string folder =
+        std::string(IsFolder(temporary) ? temporary : "/tmp") + "/cipherdisk-runtime-XXXXXX";
+    // mkdtemp makes the folder with the mode 0700 that the toolkit asks for.
+    if (mkdtemp(folder.data())) {
+        PrivateFolder() = folder;
+        setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    }
+}
+
+void ChooseSessionBus() {
+    const char* given = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if ((given && *given) || !UsableRuntimeFolder(runtime))
+        return;
+    const std::string address = "unix:path=" + BusAddressEscaped(std::string(runtime) + "/bus");
+    setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+}
+
+}  // namespace
+
+RuntimeFolder::RuntimeFolder() {
+    ChooseRuntimeFolder();
+    ChooseSessionBus();
+}
+
+RuntimeFolder::~RuntimeFolder() {
+    RemovePrivateRuntimeFolder();
+}
+
+void RemovePrivateRuntimeFolder() {
+    std::string& folder = PrivateFolder();
+    if (folder.empty())
+        return;
+    // Nothing of the program's is in it; should the toolkit have left something, it stays.
+    rmdir(folder.c_str());
+    folder.clear();
+}
+
+}  // namespace platform::qt

@@ -1,0 +1,55 @@
+#include "platform/qt/ToolkitThreads.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/qt/CommandName.h"
+#include "platform/qt/ResourceLimits.h"
+#include "platform/qt/RuntimeFolder.h"
+
+namespace platform::qt {
+namespace {
+
+std::string& Program() {
+    static std::string program;
+    return program;
+}
+
+QtMessageHandler& Previous() {
+    static QtMessageHandler previous = nullptr;
+    return previous;
+}
+
+// The toolkit's warning ends with the system's reason in parentheses.
+std::string Reason(const QString& text) {
+    const qsizetype open = text.lastIndexOf(u'(');
+    const qsizetype close = text.lastIndexOf(u')');
+    if (open < 0 || close < open)
+        return "";
+    return " (" + text.mid(open + 1, close - open - 1).toStdString() + ")";
+}
+
+void OnMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtDebugMsg && type != QtInfoMsg &&
+        text.startsWith(QStringLiteral("QThread::start"))) {
+        const std::string limit = ExhaustedLimit();
+        std::fprintf(stderr, "%s: cannot go on: the toolkit could not start a thread%s%s%s.\n",
+                     Program().c_str(), Reason(text).c_str(), limit.empty() ? "" : ": ",
+                     limit.c_str());
+        RemovePrivateRuntimeFolder();
+        std::_Exit(1);
+    }
+    Previous()(type, context, text);
+}
+
+}  // namespace
+
+void EndWhenToolkitThreadFails(const char* commandName) {
+    Program() = CommandFileName(commandName);
+    Previous() = qInstallMessageHandler(OnMessage);
+}
+
+}  // namespace platform::qt
