@@ -24,6 +24,9 @@ packages=(
     imagemagick libjpeg-turbo-progs icoutils python3
     # the installer, and the zip's check
     nsis unzip
+    # the Windows Installer package: wixl builds it, msitools reads and completes it, faketime
+    # holds wixl's clock at the sources' date
+    wixl msitools faketime
 )
 
 mapfile -t installed < <(dpkg-query -W -f='${db:Status-Abbrev}${Package}\n' "${packages[@]}" \

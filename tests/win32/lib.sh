@@ -12,6 +12,18 @@ probe() { "$wine_run" "$PROBE" "$@" | tr -d '\r'; }
 # wait_main: the program's main window, by its caption.
 wait_main() { wait_search "main window" --name "Halvorn Silver Cipher Disk"; }
 
+# activate_main: the program's main window once it is shown and activated, checked to carry the
+# program's whole caption.
+activate_main() {
+    local win
+    win=$(wait_main)
+    xdotool windowactivate --sync "$win"
+    sleep 0.5
+    [[ $(xdotool getwindowname "$win") == "$caption" ]] ||
+        fail "the caption is '$(xdotool getwindowname "$win")'"
+    echo "$win"
+}
+
 # view_differs WINDOW STEP [SCAN_X SCAN_Y DISK_X DISK_Y]: the number of pixels of the picture
 # region that differ from STEP.
 view_differs() {

@@ -12,12 +12,7 @@ trap 'rm -rf "$WORK"' EXIT
 
 "$wine_run" "$program" 2>"$WORK/stderr" &
 pid=$!
-win=$(wait_main)
-xdotool windowactivate --sync "$win"
-sleep 0.5
-
-[[ $(xdotool getwindowname "$win") == "$caption" ]] ||
-    fail "the caption is '$(xdotool getwindowname "$win")'"
+win=$(activate_main)
 size=$(xwininfo -id "$win" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
 [[ $size == 528x582 ]] || fail "the client area is $size, not 528x582"
 # Read whole first: a search that stops at its first match would break xprop's pipe.
