@@ -65,8 +65,13 @@ if $linux; then
     step linux-configure cmake -S . -B "$builds/linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCIPHERDISK_DEBIAN_BUILDFLAGS=ON -DCIPHERDISK_TESTS=OFF -DCIPHERDISK_BENCHMARKS=OFF
     step linux-build cmake --build "$builds/linux" -j"$(nproc)"
-    step linux-package cpack -G DEB --config "$builds/linux/CPackConfig.cmake" \
-        -B "$builds/linux/packages"
+    # CPack gives the package's members the modes of the files it writes for them, which follow
+    # the umask.
+    (
+        umask 022
+        step linux-package cpack -G DEB --config "$builds/linux/CPackConfig.cmake" \
+            -B "$builds/linux/packages"
+    )
     cp "$builds/linux/packages/cipherdisk_${version}_"*.deb "$out/"
 fi
 
