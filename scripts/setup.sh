@@ -27,8 +27,9 @@ packages_test=(
     libjpeg-turbo-progs xvfb openbox xdotool xclip x11-utils x11-apps imagemagick weston
     # The desktop validators, the .deb package and its check.
     desktop-file-utils appstream dpkg-dev file lintian
-    # The session bus launcher for the display, whose launch the program must not set off.
-    dbus-x11
+    # The session bus launcher for the display, whose launch the program must not set off; the
+    # accessibility bus and a screen reader's library to read the program through it.
+    dbus-x11 at-spi2-core python3-pyatspi
 )
 packages_bench=(libbenchmark-dev)
 # The fuzzer runtime under the name that follows the release's default clang (14 on Debian 12, 19

@@ -54,6 +54,17 @@ void TForm1::TrackBar1Change(TObject*) {
     std::snprintf(text, sizeof text, "%i", n);
     Form1->Edit1->SetText(text);
 
+    // A screen reader speaks the slider's position as a bare number, and positions 1, 25 and 49
+    // are all the disk not turned; the slider's description, which readers speak when it changes
+    // on the focused control, says what the position means.
+    char meaning[64];
+    if (n == 1)
+        std::snprintf(meaning, sizeof meaning, "step 1 of 24, not turned");
+    else
+        std::snprintf(meaning, sizeof meaning, "step %i of 24, turned %i\u00B0 clockwise", n,
+                      (n - 1) * 15);
+    TrackBar1->SetAccessibleDescription(meaning);
+
     const std::array<TImage*, 24> disks = InnerDisks();
     for (TImage* disk : disks)
         disk->SetVisible(false);

@@ -70,7 +70,10 @@ private:
 
 class FormAccessible : public QAccessibleWidget {
 public:
-    explicit FormAccessible(FormWindow& window) : QAccessibleWidget(&window), window_(window) {}
+    // A top-level window is a frame to assistive technology, as a window manager shows it.
+    explicit FormAccessible(FormWindow& window)
+        : QAccessibleWidget(&window, window.isWindow() ? QAccessible::Window : QAccessible::Client),
+          window_(window) {}
 
     int childCount() const override {
         return QAccessibleWidget::childCount() + static_cast<int>(Graphics().size());

@@ -55,8 +55,8 @@ void EnsureStack(const char* commandName, char** argv) {
     if (Below(stack.rlim_max, kStackNeeded)) {
         Refuse(commandName,
                "the stack is limited to " + KiB(stack.rlim_cur) + " KB (ulimit -s " +
-                   KiB(stack.rlim_cur) + "), and the toolkit needs at least " +
-                   KiB(kStackNeeded) + " KB",
+                   KiB(stack.rlim_cur) + "), and the toolkit needs at least " + KiB(kStackNeeded) +
+                   " KB",
                "ulimit -s 8192");
     }
     stack.rlim_cur = Raised(stack.rlim_max, kStackRaisedTo);

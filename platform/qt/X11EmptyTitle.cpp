@@ -29,9 +29,8 @@ struct VoidCookie {
 
 using InternAtom = AtomCookie (*)(xcb_connection_t*, std::uint8_t, std::uint16_t, const char*);
 using InternAtomReply = AtomReply* (*)(xcb_connection_t*, AtomCookie, void**);
-using ChangeProperty = VoidCookie (*)(xcb_connection_t*, std::uint8_t, std::uint32_t,
-                                      std::uint32_t, std::uint32_t, std::uint8_t, std::uint32_t,
-                                      const void*);
+using ChangeProperty = VoidCookie (*)(xcb_connection_t*, std::uint8_t, std::uint32_t, std::uint32_t,
+                                      std::uint32_t, std::uint8_t, std::uint32_t, const void*);
 using Flush = int (*)(xcb_connection_t*);
 
 constexpr std::uint8_t kReplace = 0;

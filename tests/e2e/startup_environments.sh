@@ -206,7 +206,13 @@ fi
 # Resource limits. Where the hard limit allows, a soft limit too small for the toolkit is raised;
 # where it does not, the program refuses with a sentence that names the limit, never a signal or
 # a hang. The address sanitizer reserves more address space than any of these limits allows.
-limited() { launcher=(sh -c "ulimit $1 && exec \"\$@\"" limited); }
+# The program is started with the standard streams alone open, as from a terminal, whatever the
+# test runner left open.
+limited() {
+    launcher=(bash -c 'for fd in /proc/$$/fd/*; do
+            fd=${fd##*/}; ((fd <= 2)) || eval "exec $fd>&-"; done
+        ulimit '"$1"' && exec "$@"' limited)
+}
 limited "-S -s 64"
 opens "a soft stack limit of 64 KB (ulimit -S -s 64)" 1 ""
 limited "-S -n 5"
@@ -243,22 +249,26 @@ kill "$pseudo_colour"
 
 # No runtime folder and no session bus: the program writes nothing and leaves no process behind,
 # in a fresh home and temporary folder, and with TMPDIR naming a missing folder. The bus
-# library's launch of a session bus for the display leaves its address on the root window.
+# library's launch of a session bus for the display starts dbus-launch, which stays.
 runtime_folders() { find / /tmp -maxdepth 1 \( -name 'runtime-*' -o -name 'cipherdisk-runtime-*' \) | sort; }
+bus_launchers() { pgrep -f '^dbus-launch --autolaunch' | sort || true; }
 for temporary in fresh missing; do
     mkdir "$work/home" "$work/tmp"
     tmpdir=$work/tmp
     [[ $temporary == fresh ]] || tmpdir=$work/missing
     before=$(runtime_folders)
+    launchers=$(bus_launchers)
     opens "no XDG_RUNTIME_DIR or session bus, TMPDIR $temporary" 1 "" -u XDG_RUNTIME_DIR \
         -u DBUS_SESSION_BUS_ADDRESS "HOME=$work/home" "TMPDIR=$tmpdir"
     left=$(find "$work/home" "$work/tmp" -mindepth 1)
     [[ -z $left ]] || failed "TMPDIR $temporary: the program left files: $left"
     [[ $(runtime_folders) == "$before" ]] ||
         failed "TMPDIR $temporary: a runtime folder was made: $(comm -13 <(echo "$before") <(runtime_folders))"
-    if xprop -root _DBUS_SESSION_BUS_ADDRESS | grep -q '='; then
-        failed "TMPDIR $temporary: a session bus was launched for the display"
-        xprop -root -remove _DBUS_SESSION_BUS_ADDRESS
+    launched=$(comm -13 <(echo "$launchers") <(bus_launchers))
+    if [[ -n $launched ]]; then
+        failed "TMPDIR $temporary: a session bus was launched and left running"
+        # It ends with the display too; the bus it started ends with it.
+        kill -KILL $launched 2>/dev/null || true
     fi
     rm -rf "$work/home" "$work/tmp"
 done
