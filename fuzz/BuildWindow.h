@@ -23,7 +23,7 @@ inline void BuildWindowFrom(platform::Bytes layout) {
                                      std::min(Form1->ClientHeight(), 1024) + 1);
         Form1->PaintWindow(canvas, {0, 0, canvas.Width(), canvas.Height()});
         for (const int position : {1, 24, 25, 48, 49, 97, -5})
-            Form1->TrackBar1->NativeScrolled(position);
+            Form1->TrackBar1->Scrolled(position);
         Form1->PaintWindow(canvas, {0, 0, canvas.Width(), canvas.Height()});
     } catch (const Exception&) {
     }

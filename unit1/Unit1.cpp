@@ -17,12 +17,11 @@ namespace {
 constexpr int kScanStoredLeft = 23;
 constexpr int kScanStoredTop = 23;
 
-std::array<TImage*, 24> InnerDisks() {
-    return {Form1->Image1,  Form1->Image2,  Form1->Image3,  Form1->Image4,  Form1->Image5,
-            Form1->Image6,  Form1->Image7,  Form1->Image8,  Form1->Image9,  Form1->Image10,
-            Form1->Image11, Form1->Image12, Form1->Image13, Form1->Image14, Form1->Image15,
-            Form1->Image16, Form1->Image17, Form1->Image18, Form1->Image19, Form1->Image20,
-            Form1->Image21, Form1->Image22, Form1->Image23, Form1->Image24};
+std::array<TImage*, 24> InnerDisks(const TForm1& form) {
+    return {form.Image1,  form.Image2,  form.Image3,  form.Image4,  form.Image5,  form.Image6,
+            form.Image7,  form.Image8,  form.Image9,  form.Image10, form.Image11, form.Image12,
+            form.Image13, form.Image14, form.Image15, form.Image16, form.Image17, form.Image18,
+            form.Image19, form.Image20, form.Image21, form.Image22, form.Image23, form.Image24};
 }
 }  // namespace
 
@@ -30,11 +29,13 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
     platform::ReadFormLayout(*this);
 
     // The pictures' stored places are scattered; all of them stand on one point, and the disk
-    // opens at its printed position.
-    Form1->Image1->SetVisible(true);
-    const int top = Form1->Image25->Top() + (OverlayTop - kScanStoredTop);
-    const int left = Form1->Image25->Left() + (OverlayLeft - kScanStoredLeft);
-    for (TImage* disk : InnerDisks()) {
+    // opens at its printed position. The controls are reached through the object being built:
+    // Form1 already points at it, but read through that pointer during construction a member has
+    // no value the language promises.
+    Image1->SetVisible(true);
+    const int top = Image25->Top() + (OverlayTop - kScanStoredTop);
+    const int left = Image25->Left() + (OverlayLeft - kScanStoredLeft);
+    for (TImage* disk : InnerDisks(*this)) {
         disk->SetTop(top);
         disk->SetLeft(left);
     }
@@ -65,7 +66,7 @@ void TForm1::TrackBar1Change(TObject*) {
                       (n - 1) * 15);
     TrackBar1->SetAccessibleDescription(meaning);
 
-    const std::array<TImage*, 24> disks = InnerDisks();
+    const std::array<TImage*, 24> disks = InnerDisks(*Form1);
     for (TImage* disk : disks)
         disk->SetVisible(false);
     for (int k = 1; k <= 24; ++k) {

@@ -48,7 +48,7 @@ namespace {
 // at all for 0, as the build compiled it (TFORM1_NONE, TFORM1_DISKS<N>).
 std::span<const std::uint8_t> LayoutWith(int disks) {
     const std::string name = disks ? "TFORM1_DISKS" + std::to_string(disks) : "TFORM1_NONE";
-    const auto layout = platform::FindResource(name);
+    const auto layout = platform::FindProgramResource(name);
     if (!layout) {
         std::fprintf(stderr, "window_bench: the layout %s is not carried\n", name.c_str());
         std::exit(1);

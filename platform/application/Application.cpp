@@ -29,8 +29,8 @@ TApplication::~TApplication() {
         Application = nullptr;
 }
 
-void TApplication::LoadIcon(const char* resourceName) {
-    if (const auto bytes = platform::FindResource(resourceName))
+void TApplication::LoadIconResource(const char* resourceName) {
+    if (const auto bytes = platform::FindProgramResource(resourceName))
         Native().SetApplicationIcon(*bytes);
 }
 
@@ -48,11 +48,8 @@ void TApplication::AddForm(TComponent* form) {
 void TApplication::Run() {
     if (!mainForm_)
         return;
-    if (showCommand_ == SW_SHOWMAXIMIZED) {
-        mainForm_->SetWindowState(TWindowState::wsMaximized);
-    } else if (showCommand_ == SW_SHOWMINNOACTIVE) {
-        mainForm_->SetWindowState(TWindowState::wsMinimized);
-    }
+    if (startState_ != TWindowState::wsNormal)
+        mainForm_->SetWindowState(startState_);
     mainForm_->Show();
     while (!terminated_) {
         try {
@@ -87,7 +84,8 @@ void TApplication::HandleException(const platform::CaughtFailure& caught) {
         std::snprintf(address, sizeof address, "%016" PRIXPTR, caught.site.offset);
         const std::string text = "Exception " + caught.className + " in module " +
                                  caught.site.module + " at " + address + ".\r\n\r\n";
-        platform::ShowMessageBox({text, "Application Error", MB_OK | MB_ICONERROR | MB_TASKMODAL});
+        platform::ShowMessageBox(
+            {text, "Application Error", BoxFlags::Ok | BoxFlags::IconError | BoxFlags::TaskModal});
     }
 }
 
@@ -113,9 +111,10 @@ void TApplication::ShowException(const Exception& E) {
         if (!e->Message().empty())
             text = e->Message();
     }
-    MessageBox(platform::WithFullStop(text), title_, MB_OK | MB_ICONERROR);
+    MessageBox(platform::WithFullStop(text), title_, BoxFlags::Ok | BoxFlags::IconError);
 }
 
-int TApplication::MessageBox(const std::string& text, const std::string& caption, int flags) {
+BoxAnswer TApplication::MessageBox(const std::string& text, const std::string& caption,
+                                   BoxFlags flags) {
     return platform::ShowMessageBox({text, caption, flags});
 }

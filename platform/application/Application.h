@@ -5,15 +5,15 @@
 #include <new>
 #include <string>
 
+#include "platform/backend/MessageBoxRequest.h"
 #include "platform/controls/Component.h"
 #include "platform/controls/Form.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Guard.h"
 
-// The launcher's show commands that change how the main window opens.
-inline constexpr int SW_SHOWMAXIMIZED = 3;
-inline constexpr int SW_SHOWMINNOACTIVE = 7;
-inline constexpr int SW_SHOWDEFAULT = 10;
+// The words of a message box, as the application object's MessageBox takes them.
+using platform::BoxAnswer;
+using platform::BoxFlags;
 
 // The application object: owns the windows, runs the message loop, and reports every failure
 // that reaches it in an error box captioned with the application's title. It is the reporter of
@@ -29,13 +29,14 @@ public:
     const std::string& Title() const { return title_; }
     void SetTitle(const std::string& title) { title_ = title; }
     // The icon every window of the program shows, from the named icon resource.
-    void LoadIcon(const char* resourceName);
+    void LoadIconResource(const char* resourceName);
 
     TForm* MainForm() const { return mainForm_; }
     bool MainFormOnTaskBar() const { return mainFormOnTaskBar_; }
     void SetMainFormOnTaskBar(bool on) { mainFormOnTaskBar_ = on; }
-    // The launcher's show command, taken at start-up.
-    void SetShowCommand(int command) { showCommand_ = command; }
+    // The main window's state when Run shows it, from the launcher's show command at start-up;
+    // normal leaves the window's own.
+    void SetStartState(TWindowState state) { startState_ = state; }
 
     // Runs the start-up hooks. There are none that the program depends on.
     void Initialize();
@@ -47,7 +48,7 @@ public:
     template <class T>
     void CreateForm(T*& reference);
 
-    // Shows the main window (maximised or minimised for show commands 3 and 7) and runs the
+    // Shows the main window (maximised or minimised as the start state says) and runs the
     // message loop until Terminate. Returns at once without a main window.
     void Run();
     // Ends the message loop: posts the quit request, which the loop takes in turn.
@@ -62,7 +63,7 @@ public:
     // The error box for E: the innermost non-empty message, a full stop by the rule, captioned
     // with the title.
     void ShowException(const Exception& E);
-    int MessageBox(const std::string& text, const std::string& caption, int flags);
+    BoxAnswer MessageBox(const std::string& text, const std::string& caption, BoxFlags flags);
 
     bool IsMainForm(const TForm& form) const override { return mainForm_ == &form; }
     void Report(const platform::CaughtFailure& failure) override;
@@ -74,7 +75,7 @@ private:
     std::string title_;
     TForm* mainForm_ = nullptr;
     bool mainFormOnTaskBar_ = false;
-    int showCommand_ = SW_SHOWDEFAULT;
+    TWindowState startState_ = TWindowState::wsNormal;
     bool terminated_ = false;
     platform::FailureReporter* previousReporter_ = nullptr;
     // Reports deferred to the loop hold a weak reference: one still queued when this object goes

@@ -34,7 +34,7 @@ MessageBoxHook SetMessageBoxHook(MessageBoxHook h) {
     return h;
 }
 
-int ShowMessageBox(const MessageBoxRequest& request) {
+BoxAnswer ShowMessageBox(const MessageBoxRequest& request) {
     if (hook())
         return hook()(request);
     // An empty title leaves the line to the text alone.

@@ -4,35 +4,73 @@
 #include <memory>
 #include <string>
 
+#include "platform/backend/Inbound.h"
 #include "platform/backend/MessageBoxRequest.h"
 #include "platform/backend/NativeControls.h"
 #include "platform/core/ByteReader.h"
 
 class TForm;
-class TTrackBar;
-class TEdit;
 
 namespace platform::backend {
 
+// The system colours a stored colour value can name (the low byte of a value whose top bit is
+// set), numbered as the stored layout numbers them.
+enum class SystemColor : int {
+    Scrollbar = 0,
+    Desktop = 1,
+    ActiveCaption = 2,
+    InactiveCaption = 3,
+    Menu = 4,
+    Window = 5,
+    WindowFrame = 6,
+    MenuText = 7,
+    WindowText = 8,
+    CaptionText = 9,
+    ActiveBorder = 10,
+    InactiveBorder = 11,
+    AppWorkspace = 12,
+    Highlight = 13,
+    HighlightText = 14,
+    ButtonFace = 15,
+    ButtonShadow = 16,
+    GrayText = 17,
+    ButtonText = 18,
+    InactiveCaptionText = 19,
+    ButtonHighlight = 20,
+    DarkShadow3D = 21,
+    Light3D = 22,
+    InfoText = 23,
+    InfoBackground = 24,
+    HotLight = 26,
+    GradientActiveCaption = 27,
+    GradientInactiveCaption = 28,
+    MenuHighlight = 29,
+    MenuBar = 30,
+};
+
 // The one seam between the class library and the window system. Everything above it (controls,
 // pictures, the form reader, the application object) is written once; a back end (platform/qt,
-// platform/win32) implements this interface and the native controls, and installs itself before
-// the program's entry function runs.
+// platform/win32) implements this interface and the native controls, installs itself before the
+// program's entry function runs, and calls back only through the interfaces of Inbound.h. The
+// pure virtual operations are required; the others have defaults for a back end that lacks them.
 class Backend {
 public:
     virtual ~Backend() = default;
 
     // The native side of each windowed control, made when the control is constructed.
+    // A form reports to its FormEvents; a back end may also read the form's graphic controls to
+    // describe them to assistive technology.
     virtual std::unique_ptr<NativeForm> CreateForm(TForm& form) = 0;
-    virtual std::unique_ptr<NativeTrackBar> CreateTrackBar(TTrackBar& trackBar) = 0;
-    virtual std::unique_ptr<NativeEdit> CreateEdit(TEdit& edit) = 0;
+    virtual std::unique_ptr<NativeTrackBar> CreateTrackBar(TrackBarEvents& events) = 0;
+    virtual std::unique_ptr<NativeEdit> CreateEdit(EditEvents& events) = 0;
 
     // The screen's density in pixels per inch, and the height in pixels of the text "0" in a
     // font, as this system measures them.
     virtual int ScreenPixelsPerInch() = 0;
     virtual int TextHeight(const FontDescription& font) = 0;
-    // A system colour (the low byte of a stored system-colour value) as red, green and blue.
-    virtual Rgb SystemColor(int index) = 0;
+    // A system colour as red, green and blue. A stored value may name an index no system colour
+    // has; the back end answers that as the system does.
+    virtual Rgb SystemColorValue(SystemColor color) = 0;
 
     // The executable's file name, without its directory, as the system reports it.
     virtual std::string ExecutableFileName() = 0;
@@ -48,11 +86,11 @@ public:
     virtual void QuitMessageLoop() = 0;
     // Runs `task` from the message loop once the current message is done.
     virtual void Defer(std::function<void()> task) = 0;
-    // Cancels a mouse capture held by one of the program's windows.
-    virtual void CancelMouseCapture() = 0;
+    // Cancels a mouse capture held by one of the program's windows, before an error box.
+    virtual void CancelMouseCapture() {}
     // Shows a message box modal to the whole application: the program's other windows take no
     // input while it is up, and the window and control that had the focus get it back after.
-    virtual int ShowMessageBox(const MessageBoxRequest& request) = 0;
+    virtual BoxAnswer ShowMessageBox(const MessageBoxRequest& request) = 0;
 };
 
 // The installed back end; raises EInvalidOperation when none is installed.

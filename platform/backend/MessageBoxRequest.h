@@ -2,18 +2,33 @@
 
 #include <string>
 
-// Flags and answers of a message box.
-inline constexpr int MB_OK = 0x0;
-inline constexpr int MB_ICONERROR = 0x10;
-inline constexpr int MB_TASKMODAL = 0x2000;
-inline constexpr int IDOK = 1;
-
 namespace platform {
+
+// How a message box looks and behaves. A box always has one OK button; the flags add its icon
+// and its modality, and combine with |.
+enum class BoxFlags : unsigned {
+    Ok = 0,
+    // The error (stop) icon.
+    IconError = 1u << 0,
+    // Modal to the whole task even where no window of the program is active, as the fallback
+    // box for a failure without a message is.
+    TaskModal = 1u << 1,
+};
+
+constexpr BoxFlags operator|(BoxFlags a, BoxFlags b) {
+    return static_cast<BoxFlags>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+constexpr bool HasFlag(BoxFlags flags, BoxFlags flag) {
+    return (static_cast<unsigned>(flags) & static_cast<unsigned>(flag)) != 0;
+}
+
+// The button that closed a box.
+enum class BoxAnswer { Ok };
 
 struct MessageBoxRequest {
     std::string text;     // UTF-8, exactly as composed (line breaks are CR LF)
     std::string caption;  // UTF-8
-    int flags = MB_OK;
+    BoxFlags flags = BoxFlags::Ok;
 };
 
 }  // namespace platform

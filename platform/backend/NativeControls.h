@@ -2,7 +2,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/core/Geometry.h"
 #include "platform/graphics/Canvas.h"
@@ -26,6 +25,9 @@ enum class GraphicChange { Shown, Hidden, NameChanged, DescriptionChanged };
 // The native side of a windowed control: a window of the window system (a widget of the
 // toolkit). The neutral control keeps the state; these only hand it on. Places are in the parent's
 // client pixels. Destroying the object destroys the native window and never shows it.
+//
+// The pure virtual operations are what every back end must do; the others have defaults that do
+// nothing, for a back end that has no such thing (a font of its own, assistive technology).
 class NativeControl {
 public:
     virtual ~NativeControl() = default;
@@ -34,55 +36,58 @@ public:
     virtual void SetParent(NativeControl* parent) = 0;
     virtual void SetBounds(const Rect& bounds) = 0;
     virtual void SetVisible(bool visible) = 0;
-    virtual void SetTabStop(bool on) = 0;
     virtual void SetFocus() = 0;
-    virtual bool Focused() const = 0;
-    virtual bool Enabled() const = 0;
-    virtual void SetFont(const FontDescription& font) = 0;
-    virtual void SetAccessibleName(const std::string& name) = 0;
-    virtual void SetAccessibleDescription(const std::string& description) = 0;
-
     // Marks an area of the client for repainting; nothing is drawn at once.
     virtual void Invalidate(const Rect& area) = 0;
-    // The windowed controls it holds, in Tab order: Tab goes from each to the next.
-    virtual void SetTabOrder(const std::vector<NativeControl*>& order) = 0;
+
+    // Whether the keyboard focus is in this window now: the user moves it without telling the
+    // neutral side.
+    virtual bool Focused() const { return false; }
+    // Whether Tab may bring the focus here. Tab itself is the form's: FormEvents::TabFrom.
+    virtual void SetTabStop(bool /*on*/) {}
+    virtual void SetEnabled(bool /*enabled*/) {}
+    virtual void SetFont(const FontDescription& /*font*/) {}
+    virtual void SetAccessibleName(const std::string& /*name*/) {}
+    virtual void SetAccessibleDescription(const std::string& /*description*/) {}
     // A graphic control that this window paints changed in a way assistive technology may care
     // about; or it is going away, and any native object made for it must go too.
-    virtual void GraphicChanged(TGraphicControl& control, GraphicChange change) = 0;
-    virtual void GraphicDestroyed(TGraphicControl& control) = 0;
+    virtual void GraphicChanged(TGraphicControl& /*control*/, GraphicChange /*change*/) {}
+    virtual void GraphicDestroyed(TGraphicControl& /*control*/) {}
 };
 
 // A top-level window. Its bounds' size is its client size; the system chooses where it opens.
-// It calls back TForm::PaintWindow for every area to paint, and TForm::Close for every close
-// request (close button, system menu, Alt+F4).
+// It reports to the form's FormEvents (platform/backend/Inbound.h): every area to paint, every
+// close request (close button, system menu, Alt+F4), the Tab key and a wheel turn that no control
+// took.
 class NativeForm : public NativeControl {
 public:
     virtual void SetCaption(const std::string& caption) = 0;
-    // The window system's window exists from now on (it may be made lazily before).
-    virtual void CreateWindowNow() = 0;
     // Shows the window in that state: minimised without being activated.
     virtual void Show(WindowState state) = 0;
     // Whether one of its controls has the focus.
     virtual bool HasFocusedControl() const = 0;
+    // The window system's window exists from now on (it may be made lazily before).
+    virtual void CreateWindowNow() {}
+    // The window's colour, for the native controls that paint their background with it.
+    virtual void SetBackgroundColor(Rgb /*color*/) {}
 };
 
 // A horizontal track bar with a tick at every position below its channel, a thumb of fixed
-// length and an empty selection range. It calls back TTrackBar::NativeScrolled for every scroll
-// notification (line, page, ends, each thumb position of a drag, the end of a drag, and those that
-// leave the position unchanged), after its position is up to date, and never when the position is
-// set from code.
+// length and an empty selection range. It reports every scroll notification to its
+// TrackBarEvents (line, page, ends, each thumb position of a drag, the end of a drag, and those
+// that leave the position unchanged), after its position is up to date, and never when the
+// position is set from code.
 class NativeTrackBar : public NativeControl {
 public:
     virtual void SetRange(int min, int max) = 0;
     virtual void SetPosition(int position) = 0;
-    virtual int Position() const = 0;
     virtual void SetLineSize(int size) = 0;
     virtual void SetPageSize(int size) = 0;
 };
 
 // A single-line edit box with a sunken frame, its whole text selected when the keyboard brings
-// the focus, its selection hidden while it has none. It calls back TEdit::NativeTextChanged
-// whenever the user (or assistive technology) changes the text.
+// the focus, its selection hidden while it has none. It reports to its EditEvents whenever the
+// user (or assistive technology) changes the text, and never for a text set from code.
 class NativeEdit : public NativeControl {
 public:
     virtual void SetText(std::string_view utf8) = 0;

@@ -122,7 +122,7 @@ int runDecompressor(DecoderState* state, const unsigned char* data, unsigned lon
 }  // namespace
 
 void RaiseJpegError(int messageCode) {
-    throw EJPEG(FormatMessage("JPEG error #%d", static_cast<long long>(messageCode)));
+    throw EJPEG(FormatText("JPEG error #%d", static_cast<long long>(messageCode)));
 }
 
 JpegHeader ReadJpegHeader(Bytes file) {

@@ -180,14 +180,16 @@ void TWinControl::SetParent(TWinControl* parent) {
     if (parent) {
         native_->SetBounds(BoundsRect());
         native_->SetVisible(Visible());
-        parent->UpdateTabOrder();
     }
 }
 
 void TWinControl::SetTabOrder(int order) {
     tabOrder_ = order;
-    if (Parent())
-        Parent()->UpdateTabOrder();
+}
+
+void TWinControl::SetEnabled(bool enabled) {
+    enabled_ = enabled;
+    native_->SetEnabled(enabled);
 }
 
 void TWinControl::SetTabStop(bool on) {
@@ -206,13 +208,6 @@ std::vector<TWinControl*> TWinControl::TabList() const {
         return static_cast<unsigned>(a->TabOrder()) < static_cast<unsigned>(b->TabOrder());
     });
     return list;
-}
-
-void TWinControl::UpdateTabOrder() {
-    std::vector<platform::backend::NativeControl*> order;
-    for (TWinControl* c : TabList())
-        order.push_back(c->native_.get());
-    native_->SetTabOrder(order);
 }
 
 void TWinControl::Invalidate() {

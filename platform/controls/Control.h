@@ -109,6 +109,10 @@ public:
     void SetTabStop(bool on);
     bool Focused() const { return native_->Focused(); }
     void SetFocus() { native_->SetFocus(); }
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Whether a wheel turn over its window that no control took goes to this control.
+    virtual bool TakesWheel() const { return false; }
 
     void SetParent(TWinControl* parent) override;
     void Invalidate() override;
@@ -133,8 +137,6 @@ protected:
     void BoundsChanged(const platform::Rect& oldBounds) override;
     void VisibleChanged() override;
     void AccessibleTextChanged(bool name) override;
-    // Applies the Tab order of the windowed controls it holds to their native windows.
-    void UpdateTabOrder();
 
 private:
     friend class TControl;
@@ -142,6 +144,7 @@ private:
     std::vector<TControl*> controls_;
     int tabOrder_ = -1;
     bool tabStop_ = true;
+    bool enabled_ = true;
 };
 
 namespace platform {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/backend/Inbound.h"
 #include "platform/backend/NativeControls.h"
 #include "platform/controls/Control.h"
 
@@ -11,7 +12,7 @@ class TFont;
 // characters (what keeps the window responsive: a paste of megabytes would freeze it); when the
 // keyboard brings the focus its whole text is selected, and the selection is not shown while it
 // has no focus. Its height follows its font.
-class TEdit : public TWinControl {
+class TEdit : public TWinControl, public platform::backend::EditEvents {
 public:
     explicit TEdit(TComponent* owner);
 
@@ -22,14 +23,12 @@ public:
     // Sets the font from the window's; the height becomes the font's text height plus the frame.
     void SetFontFrom(const TFont& font);
 
-    // From the native side: the user changed the text.
-    void NativeTextChanged(std::string text) { text_ = std::move(text); }
-
     const platform::ClassInfo& ClassType() const override;
     static const platform::ClassInfo& StaticClass();
 
 protected:
     void AdjustSize(int& width, int& height) const override;
+    void OnTextChanged(std::string text) override { text_ = std::move(text); }
 
 private:
     platform::backend::NativeEdit& Box() const {

@@ -15,7 +15,8 @@ namespace platform {
 Rgb ColorToRgb(TColor color) {
     const auto c = static_cast<std::uint32_t>(color);
     if (c & 0x80000000u)
-        return backend::CurrentBackend().SystemColor(static_cast<int>(c & 0xFF));
+        return backend::CurrentBackend().SystemColorValue(
+            static_cast<backend::SystemColor>(c & 0xFF));
     return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
 }  // namespace platform

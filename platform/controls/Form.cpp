@@ -1,5 +1,8 @@
 #include "platform/controls/Form.h"
 
+#include <cstddef>
+#include <vector>
+
 #include "platform/backend/Backend.h"
 #include "platform/controls/Edit.h"
 
@@ -42,6 +45,7 @@ void TForm::SetCaption(const std::string& caption) {
 
 void TForm::SetColor(TColor color) {
     color_ = color;
+    Window().SetBackgroundColor(platform::ColorToRgb(color_));
     Invalidate();
 }
 
@@ -71,7 +75,6 @@ void TForm::ApplyFont() {
 void TForm::Loaded() {
     TWinControl::Loaded();
     ApplyFont();
-    UpdateTabOrder();
 }
 
 void TForm::ScaleForScreen() {
@@ -100,13 +103,59 @@ void TForm::PaintWindow(platform::Canvas& canvas, const platform::Rect& area) {
     PaintControls(canvas, area);
 }
 
+namespace {
+bool TakesFocus(const TWinControl& control) {
+    return control.TabStop() && control.Visible() && control.Enabled();
+}
+}  // namespace
+
 void TForm::SelectFirst() {
-    for (TWinControl* c : TabList()) {
-        if (c->TabStop() && c->Visible() && c->Native().Enabled()) {
-            c->SetFocus();
-            return;
-        }
+    if (TWinControl* first = NextInTabOrder(nullptr, false))
+        first->SetFocus();
+}
+
+TWinControl* TForm::NextInTabOrder(const TWinControl* from, bool backwards) const {
+    const std::vector<TWinControl*> order = TabList();
+    const auto count = static_cast<std::ptrdiff_t>(order.size());
+    std::ptrdiff_t at = -1;
+    for (std::ptrdiff_t i = 0; i < count; ++i) {
+        if (order[static_cast<std::size_t>(i)] == from)
+            at = i;
     }
+    // From the window itself the first control is next, and the last one is previous.
+    if (at < 0)
+        at = backwards ? 0 : count - 1;
+    for (std::ptrdiff_t step = 1; step <= count; ++step) {
+        const std::ptrdiff_t i = ((backwards ? at - step : at + step) % count + count) % count;
+        TWinControl* next = order[static_cast<std::size_t>(i)];
+        if (TakesFocus(*next))
+            return next == from ? nullptr : next;
+    }
+    return nullptr;
+}
+
+TWinControl* TForm::WheelTarget() const {
+    for (TWinControl* c : TabList()) {
+        if (c->TakesWheel() && c->Visible() && c->Enabled())
+            return c;
+    }
+    return nullptr;
+}
+
+platform::backend::NativeControl* TForm::OnWheelTarget() {
+    TWinControl* target = WheelTarget();
+    return target ? &target->Native() : nullptr;
+}
+
+platform::backend::NativeControl* TForm::OnTabFrom(const platform::backend::NativeControl* from,
+                                                   bool backwards) {
+    const TWinControl* source = nullptr;
+    for (TWinControl* c : TabList()) {
+        if (&c->Native() == from)
+            source = c;
+    }
+    TWinControl* next = NextInTabOrder(source, backwards);
+    return next ? &next->Native() : nullptr;
 }
 
 void TForm::Show() {

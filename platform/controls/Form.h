@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/backend/Inbound.h"
 #include "platform/backend/NativeControls.h"
 #include "platform/controls/Control.h"
 #include "platform/controls/Font.h"
@@ -27,7 +28,11 @@ protected:
 // its windowed controls (slider, edit box) lie above them. Its size is its client area: the
 // system adds the frame and chooses where it opens. Controls keep their places when it is
 // resized; there are never scroll bars, and the window colour fills any extra area.
-class TForm : public TWinControl {
+//
+// Tab and Shift+Tab go through its windowed controls in Tab order, and a wheel turn over it that
+// no control took goes to the first control in Tab order that takes the wheel (the slider),
+// wherever the focus is: the form decides both, each back end only carries them out.
+class TForm : public TWinControl, public platform::backend::FormEvents {
 public:
     explicit TForm(TComponent* owner);
     ~TForm() override;
@@ -69,14 +74,27 @@ public:
     // layout was made at.
     void ScaleForScreen();
 
-    // From the native side: paints `area` in the window's colour, then the graphic controls.
+    // Paints `area` in the window's colour, then the graphic controls.
     void PaintWindow(platform::Canvas& canvas, const platform::Rect& area);
+
+    // The control that a wheel turn over the window goes to, or null when none takes it.
+    TWinControl* WheelTarget() const;
+    // The control that Tab (Shift+Tab when `backwards`) moves the focus to from `from`, one of
+    // the window's controls or null for the window itself; null when no other control takes it.
+    TWinControl* NextInTabOrder(const TWinControl* from, bool backwards) const;
 
     const platform::ClassInfo& ClassType() const override;
     static const platform::ClassInfo& StaticClass();
 
 protected:
     void VisibleChanged() override;
+    void OnPaint(platform::Canvas& canvas, const platform::Rect& area) override {
+        PaintWindow(canvas, area);
+    }
+    void OnCloseRequested() override { Close(); }
+    platform::backend::NativeControl* OnWheelTarget() override;
+    platform::backend::NativeControl* OnTabFrom(const platform::backend::NativeControl* from,
+                                                bool backwards) override;
 
 private:
     void ApplyFont();

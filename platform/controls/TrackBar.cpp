@@ -18,7 +18,7 @@ TTrackBar::TTrackBar(TComponent* owner) : TWinControl(owner) {
     SetBounds(0, 0, 150, 45);
 }
 
-void TTrackBar::NativeScrolled(int position) {
+void TTrackBar::OnScrolled(int position) {
     position_ = position;
     Changed();
 }

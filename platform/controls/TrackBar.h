@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/backend/Inbound.h"
 #include "platform/backend/NativeControls.h"
 #include "platform/controls/Control.h"
 
@@ -10,7 +11,7 @@
 // also one that leaves the position unchanged, and always after Position is up to date. Setting
 // Position, Min or Max from code runs it when the (clamped) position changes, except while the
 // stored layout is being applied.
-class TTrackBar : public TWinControl {
+class TTrackBar : public TWinControl, public platform::backend::TrackBarEvents {
 public:
     explicit TTrackBar(TComponent* owner);
 
@@ -26,11 +27,14 @@ public:
     const TNotifyEvent& OnChange() const { return onChange_; }
     void SetOnChange(TNotifyEvent handler) { onChange_ = std::move(handler); }
 
-    // From the native side: a scroll notification, with the position the slider now shows.
-    void NativeScrolled(int position);
+    // A wheel turn over its window that no control took turns the slider.
+    bool TakesWheel() const override { return true; }
 
     const platform::ClassInfo& ClassType() const override;
     static const platform::ClassInfo& StaticClass();
+
+protected:
+    void OnScrolled(int position) override;
 
 private:
     platform::backend::NativeTrackBar& Slider() const {

@@ -26,7 +26,7 @@ const Exception* Exception::GetBaseException() const {
     return e;
 }
 
-std::string FormatMessage(const char* format, const std::string& argument) {
+std::string FormatText(const char* format, const std::string& argument) {
     std::string out;
     for (const char* p = format; *p; ++p) {
         if (p[0] == '%' && p[1] == 's') {
@@ -39,7 +39,7 @@ std::string FormatMessage(const char* format, const std::string& argument) {
     return out;
 }
 
-std::string FormatMessage(const char* format, long long argument) {
+std::string FormatText(const char* format, long long argument) {
     std::string out;
     for (const char* p = format; *p; ++p) {
         if (p[0] == '%' && (p[1] == 'd' || p[1] == 'i')) {

@@ -72,5 +72,5 @@ public:
 };
 
 // Formats a message the way the library's message templates are filled ("%s", "%d").
-std::string FormatMessage(const char* format, const std::string& argument);
-std::string FormatMessage(const char* format, long long argument);
+std::string FormatText(const char* format, const std::string& argument);
+std::string FormatText(const char* format, long long argument);

@@ -56,7 +56,7 @@ ResourceRegistration::ResourceRegistration(const char* name, const unsigned char
     registered()[upper(name)] = std::span<const std::uint8_t>(data, size);
 }
 
-std::optional<std::span<const std::uint8_t>> FindResource(std::string_view name) {
+std::optional<std::span<const std::uint8_t>> FindProgramResource(std::string_view name) {
     const std::string key = upper(name);
     if (const auto it = overrides().find(key); it != overrides().end())
         return it->second;

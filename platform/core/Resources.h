@@ -13,7 +13,7 @@ namespace platform {
 // without regard to ASCII case. They are found, in this order, among the test overrides, from the
 // system's own resources (the back end's source, where the system has them), and among the blocks
 // the build registers (cmake/EmbedResource.cmake).
-std::optional<std::span<const std::uint8_t>> FindResource(std::string_view name);
+std::optional<std::span<const std::uint8_t>> FindProgramResource(std::string_view name);
 
 // Whether `bytes` lie wholly inside a resource built into the program (a registered block or one
 // of the system's), which stays in place, unchanged, for as long as the program runs; a reader

@@ -26,6 +26,10 @@ struct CaughtFailure {
 // Call only inside a catch block.
 CaughtFailure CaptureCurrentFailure();
 
+// Where `address` lies: its module's file name and its offset from the module's load address;
+// empty when no module holds it. The back end supplies it, as the system knows its modules.
+ThrowSite ModuleSiteOf(const void* address);
+
 // The executable's throw recorder (see RecordThrowSites in the back ends' CMake files) installs
 // the function that tells where the thread's most recent throw happened. Libraries and tools have
 // none, and then sites stay empty.

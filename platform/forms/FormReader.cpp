@@ -124,9 +124,9 @@ private:
 
 void ReadFormLayout(TForm& form, const ClassInfo& formClass, const PublishedTable& published) {
     const std::string resource(formClass.name);
-    const auto bytes = FindResource(resource);
+    const auto bytes = FindProgramResource(resource);
     if (!bytes)
-        throw EResNotFound(FormatMessage("Resource %s not found", resource));
+        throw EResNotFound(FormatText("Resource %s not found", resource));
     const LayoutObject root = ParseLayoutStream(*bytes);
     Reader(form, formClass, published).read(root);
 }

@@ -42,6 +42,20 @@ QFont ToQFont(const backend::FontDescription& description) {
     return font;
 }
 
+namespace {
+constexpr char kNativeProperty[] = "cipherdisk-native";
+}  // namespace
+
+backend::NativeControl* NativeOf(const QWidget* widget) {
+    return widget ? static_cast<backend::NativeControl*>(
+                        widget->property(kNativeProperty).value<void*>())
+                  : nullptr;
+}
+
+void SetNativeOf(QWidget& widget, backend::NativeControl* control) {
+    widget.setProperty(kNativeProperty, QVariant::fromValue(static_cast<void*>(control)));
+}
+
 QWidget* WidgetOf(const TWinControl& control) {
     auto* holder = dynamic_cast<WidgetHolder*>(&control.Native());
     return holder ? holder->Widget() : nullptr;
@@ -59,11 +73,12 @@ QtBackend::~QtBackend() {
 std::unique_ptr<backend::NativeForm> QtBackend::CreateForm(TForm& form) {
     return MakeNativeForm(form);
 }
-std::unique_ptr<backend::NativeTrackBar> QtBackend::CreateTrackBar(TTrackBar& trackBar) {
-    return MakeNativeTrackBar(trackBar);
+std::unique_ptr<backend::NativeTrackBar> QtBackend::CreateTrackBar(
+    backend::TrackBarEvents& events) {
+    return MakeNativeTrackBar(events);
 }
-std::unique_ptr<backend::NativeEdit> QtBackend::CreateEdit(TEdit& edit) {
-    return MakeNativeEdit(edit);
+std::unique_ptr<backend::NativeEdit> QtBackend::CreateEdit(backend::EditEvents& events) {
+    return MakeNativeEdit(events);
 }
 
 int QtBackend::ScreenPixelsPerInch() {
@@ -75,17 +90,17 @@ int QtBackend::TextHeight(const backend::FontDescription& font) {
     return QFontMetrics(ToQFont(font)).height();
 }
 
-Rgb QtBackend::SystemColor(int index) {
+Rgb QtBackend::SystemColorValue(backend::SystemColor color) {
     const QPalette palette = QGuiApplication::palette();
     QColor colour;
-    switch (index) {
-        case 0x05:
+    switch (color) {
+        case backend::SystemColor::Window:
             colour = palette.color(QPalette::Base);
             break;
-        case 0x08:
+        case backend::SystemColor::WindowText:
             colour = palette.color(QPalette::Text);
             break;
-        case 0x0F:
+        case backend::SystemColor::ButtonFace:
             colour = palette.color(QPalette::Window);
             break;
         default:
@@ -144,7 +159,7 @@ void QtBackend::CancelMouseCapture() {
         grabber->releaseMouse();
 }
 
-int QtBackend::ShowMessageBox(const MessageBoxRequest& request) {
+BoxAnswer QtBackend::ShowMessageBox(const MessageBoxRequest& request) {
     return ShowQtMessageBox(request);
 }
 

@@ -3,8 +3,6 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
-#include "platform/controls/Edit.h"
-#include "platform/core/Guard.h"
 #include "platform/qt/QtNativeControl.h"
 
 namespace platform::qt {
@@ -12,7 +10,7 @@ namespace {
 
 class NativeLineEdit : public QtNativeControl<backend::NativeEdit, QLineEdit> {
 public:
-    explicit NativeLineEdit(TEdit& owner) : QtNativeControl(new QLineEdit) {
+    explicit NativeLineEdit(backend::EditEvents& events) : QtNativeControl(new QLineEdit) {
         QLineEdit* edit = Typed();
         edit->setFrame(true);
         // The selection stays, but is drawn as plain text while the box has no focus.
@@ -23,12 +21,12 @@ public:
                          palette.color(QPalette::Inactive, QPalette::Text));
         edit->setPalette(palette);
         // Every change of the text (typing, but also what assistive technology writes).
-        QObject::connect(edit, &QLineEdit::textChanged, edit, [&owner](const QString& text) {
-            platform::Guarded([&] { owner.NativeTextChanged(text.toStdString()); });
+        QObject::connect(edit, &QLineEdit::textChanged, edit, [&events](const QString& text) {
+            events.TextChanged(text.toStdString());
         });
     }
 
-    // From the neutral box, which already holds the text: no echo back to it.
+    // From the neutral box, which already holds the text: no report back to it.
     void SetText(std::string_view utf8) override {
         const QSignalBlocker quiet(Typed());
         Typed()->setText(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
@@ -38,8 +36,8 @@ public:
 
 }  // namespace
 
-std::unique_ptr<backend::NativeEdit> MakeNativeEdit(TEdit& edit) {
-    return std::make_unique<NativeLineEdit>(edit);
+std::unique_ptr<backend::NativeEdit> MakeNativeEdit(backend::EditEvents& events) {
+    return std::make_unique<NativeLineEdit>(events);
 }
 
 }  // namespace platform::qt

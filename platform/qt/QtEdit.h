@@ -2,10 +2,9 @@
 
 #include <memory>
 
+#include "platform/backend/Inbound.h"
 #include "platform/backend/NativeControls.h"
 
-class TEdit;
-
 namespace platform::qt {
-std::unique_ptr<backend::NativeEdit> MakeNativeEdit(TEdit& edit);
+std::unique_ptr<backend::NativeEdit> MakeNativeEdit(backend::EditEvents& events);
 }  // namespace platform::qt

@@ -7,7 +7,6 @@
 #include <QWheelEvent>
 
 #include "platform/controls/Form.h"
-#include "platform/core/Guard.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtFormWindow.h"
 #include "platform/qt/QtNativeControl.h"
@@ -16,6 +15,7 @@ namespace platform::qt {
 
 FormWindow::FormWindow(TForm& form)
     : form_(form),
+      events_(form),
       graphics_(*this),
       // A window that another client destroyed ends as a closed one does.
       destroyedWatch_(*this, [this] { close(); }) {
@@ -29,29 +29,38 @@ void FormWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     QtCanvas canvas(painter, pictures_);
     const QRect r = event->rect();
-    platform::GuardedPaint([&] {
-        form_.PaintWindow(canvas, {r.x(), r.y(), r.width(), r.height()});
-    });
+    events_.Paint(canvas, {r.x(), r.y(), r.width(), r.height()});
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {
     event->accept();
-    platform::Guarded([&] { form_.Close(); });
+    events_.CloseRequested();
 }
 
-// A wheel turn over the window goes to the control that has the focus, which for the slider
-// turns it; at the slider's ends Qt passes the event on, and it ends here unused.
+// A wheel turn that no control under the pointer took goes where the form says; at the slider's
+// ends Qt passes it back up, and it ends here unused.
 void FormWindow::wheelEvent(QWheelEvent* event) {
-    QWidget* focus = focusWidget();
-    if (!focus || focus == this) {
+    auto* holder = dynamic_cast<WidgetHolder*>(events_.WheelTarget());
+    QWidget* target = holder ? holder->Widget() : nullptr;
+    if (!target || passingWheelOn_) {
         event->ignore();
         return;
     }
     QWheelEvent copy(event->position(), event->globalPosition(), event->pixelDelta(),
                      event->angleDelta(), event->buttons(), event->modifiers(), event->phase(),
                      event->inverted(), event->source());
-    QCoreApplication::sendEvent(focus, &copy);
+    passingWheelOn_ = true;
+    QCoreApplication::sendEvent(target, &copy);
+    passingWheelOn_ = false;
     event->setAccepted(copy.isAccepted());
+}
+
+// Tab and Shift+Tab go where the form says.
+bool FormWindow::focusNextPrevChild(bool next) {
+    auto* holder = dynamic_cast<WidgetHolder*>(events_.TabFrom(NativeOf(focusWidget()), !next));
+    if (holder && holder->Widget())
+        holder->Widget()->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "platform/backend/Inbound.h"
 #include "platform/qt/QtAccessible.h"
 #include "platform/qt/QtPictureScratch.h"
 #include "platform/qt/X11DestroyedWindow.h"
@@ -10,8 +11,8 @@ class TForm;
 
 namespace platform::qt {
 
-// The Qt window of a form: hands painting and close requests to the form, and a wheel turn to
-// the control that has the focus.
+// The Qt window of a form: reports painting, close requests, the Tab key and a wheel turn that
+// no control took to the form, and carries out what it answers.
 class FormWindow : public QWidget {
 public:
     explicit FormWindow(TForm& form);
@@ -23,9 +24,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     TForm& form_;
+    backend::FormEvents& events_;
+    bool passingWheelOn_ = false;
     GraphicAccessibles graphics_;
     PictureScratch pictures_;
     X11DestroyedWindow destroyedWatch_;

@@ -4,8 +4,7 @@
 #include <QGuiApplication>
 #include <cstdio>
 
-#include "platform/application/Application.h"
-#include "platform/application/EntryPoint.h"
+#include "platform/application/Startup.h"
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/QtPlatformStart.h"
@@ -38,14 +37,5 @@ int main(int argc, char** argv) {
     platform::qt::FinishPlatformStart();
     platform::qt::EndWhenToolkitThreadFails(argv[0]);
     platform::qt::QtBackend backend;
-
-    // The application object exists, with its title, icon and show command, before the
-    // program's entry runs; its destruction at the end releases every window it owns.
-    TApplication application;
-    Application = &application;
-    application.LoadIcon("MAINICON");
-    const int showCommand = platform::qt::ShowCommandFromEnvironment();
-    application.SetShowCommand(showCommand);
-
-    return ProgramMain(nullptr, nullptr, L"", showCommand);
+    return platform::RunProgram(&ProgramMain, nullptr, platform::qt::ShowCommandFromEnvironment());
 }

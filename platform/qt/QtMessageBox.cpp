@@ -8,12 +8,12 @@
 
 namespace platform::qt {
 
-int ShowQtMessageBox(const MessageBoxRequest& request) {
+BoxAnswer ShowQtMessageBox(const MessageBoxRequest& request) {
     QString text = QString::fromStdString(request.text);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(request.caption), text,
                     QMessageBox::Ok);
-    if (!(request.flags & MB_ICONERROR))
+    if (!HasFlag(request.flags, BoxFlags::IconError))
         box.setIcon(QMessageBox::NoIcon);
     box.setTextFormat(Qt::PlainText);
     // The text can be selected with the mouse, to pass an error on.
@@ -30,7 +30,7 @@ int ShowQtMessageBox(const MessageBoxRequest& request) {
         focus->activateWindow();
         focus->setFocus(Qt::OtherFocusReason);
     }
-    return IDOK;
+    return BoxAnswer::Ok;
 }
 
 }  // namespace platform::qt

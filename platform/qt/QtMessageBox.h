@@ -4,5 +4,5 @@
 
 namespace platform::qt {
 // A real message box, modal to the application; returns when the user closes it.
-int ShowQtMessageBox(const MessageBoxRequest& request);
+BoxAnswer ShowQtMessageBox(const MessageBoxRequest& request);
 }  // namespace platform::qt

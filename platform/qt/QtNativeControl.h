@@ -10,6 +10,10 @@ namespace platform::qt {
 QRect ToQRect(const Rect& r);
 QFont ToQFont(const backend::FontDescription& font);
 
+// The native control a widget of this back end belongs to, or null for any other widget.
+backend::NativeControl* NativeOf(const QWidget* widget);
+void SetNativeOf(QWidget& widget, backend::NativeControl* control);
+
 // What every native control of this back end is: a widget, owned by the control. The widget
 // is deleted with it, never re-parented to the desktop or shown on the way.
 class WidgetHolder {
@@ -22,7 +26,7 @@ public:
 template <class Base, class W>
 class QtNativeControl : public Base, public WidgetHolder {
 public:
-    explicit QtNativeControl(W* widget) : widget_(widget) {}
+    explicit QtNativeControl(W* widget) : widget_(widget) { SetNativeOf(*widget, this); }
     ~QtNativeControl() override { delete widget_.data(); }
 
     QWidget* Widget() const override { return widget_; }
@@ -48,7 +52,7 @@ public:
     }
     void SetFocus() override { widget_->setFocus(Qt::OtherFocusReason); }
     bool Focused() const override { return widget_->hasFocus(); }
-    bool Enabled() const override { return widget_->isEnabled(); }
+    void SetEnabled(bool enabled) override { widget_->setEnabled(enabled); }
     void SetFont(const backend::FontDescription& font) override { widget_->setFont(ToQFont(font)); }
     void SetAccessibleName(const std::string& name) override {
         widget_->setAccessibleName(QString::fromStdString(name));
@@ -57,16 +61,6 @@ public:
         widget_->setAccessibleDescription(QString::fromStdString(description));
     }
     void Invalidate(const Rect& area) override { widget_->update(ToQRect(area)); }
-    void SetTabOrder(const std::vector<backend::NativeControl*>& order) override {
-        for (std::size_t i = 1; i < order.size(); ++i) {
-            auto* a = dynamic_cast<WidgetHolder*>(order[i - 1]);
-            auto* b = dynamic_cast<WidgetHolder*>(order[i]);
-            if (a && b)
-                QWidget::setTabOrder(a->Widget(), b->Widget());
-        }
-    }
-    void GraphicChanged(TGraphicControl&, backend::GraphicChange) override {}
-    void GraphicDestroyed(TGraphicControl&) override {}
 
 private:
     QPointer<W> widget_;

@@ -2,10 +2,9 @@
 
 #include <memory>
 
+#include "platform/backend/Inbound.h"
 #include "platform/backend/NativeControls.h"
 
-class TTrackBar;
-
 namespace platform::qt {
-std::unique_ptr<backend::NativeTrackBar> MakeNativeTrackBar(TTrackBar& trackBar);
+std::unique_ptr<backend::NativeTrackBar> MakeNativeTrackBar(backend::TrackBarEvents& events);
 }  // namespace platform::qt

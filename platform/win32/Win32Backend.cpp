@@ -135,11 +135,12 @@ void Win32Backend::RunDeferred() {
 std::unique_ptr<backend::NativeForm> Win32Backend::CreateForm(TForm& form) {
     return MakeNativeForm(*this, form);
 }
-std::unique_ptr<backend::NativeTrackBar> Win32Backend::CreateTrackBar(TTrackBar& trackBar) {
-    return MakeNativeTrackBar(*this, trackBar);
+std::unique_ptr<backend::NativeTrackBar> Win32Backend::CreateTrackBar(
+    backend::TrackBarEvents& events) {
+    return MakeNativeTrackBar(*this, events);
 }
-std::unique_ptr<backend::NativeEdit> Win32Backend::CreateEdit(TEdit& edit) {
-    return MakeNativeEdit(*this, edit);
+std::unique_ptr<backend::NativeEdit> Win32Backend::CreateEdit(backend::EditEvents& events) {
+    return MakeNativeEdit(*this, events);
 }
 
 int Win32Backend::ScreenPixelsPerInch() {
@@ -167,8 +168,14 @@ int Win32Backend::TextHeight(const backend::FontDescription& font) {
     return height;
 }
 
-Rgb Win32Backend::SystemColor(int index) {
-    const COLORREF colour = GetSysColor(index);
+// The stored numbering of the system colours is the system's own.
+static_assert(static_cast<int>(backend::SystemColor::Window) == COLOR_WINDOW);
+static_assert(static_cast<int>(backend::SystemColor::WindowText) == COLOR_WINDOWTEXT);
+static_assert(static_cast<int>(backend::SystemColor::ButtonFace) == COLOR_BTNFACE);
+static_assert(static_cast<int>(backend::SystemColor::MenuBar) == COLOR_MENUBAR);
+
+Rgb Win32Backend::SystemColorValue(backend::SystemColor color) {
+    const COLORREF colour = GetSysColor(static_cast<int>(color));
     return (Rgb{GetRValue(colour)} << 16) | (Rgb{GetGValue(colour)} << 8) | GetBValue(colour);
 }
 
@@ -220,7 +227,8 @@ bool Win32Backend::MovedFocusByTab(const MSG& message) {
                                        reinterpret_cast<LPARAM>(&message));
     if (wants & (DLGC_WANTTAB | DLGC_WANTALLKEYS))
         return false;
-    return form->FocusNext(message.hwnd, GetKeyState(VK_SHIFT) < 0);
+    form->TabFrom(message.hwnd, GetKeyState(VK_SHIFT) < 0);
+    return true;
 }
 
 void Win32Backend::QuitMessageLoop() {
@@ -236,7 +244,7 @@ void Win32Backend::CancelMouseCapture() {
     ReleaseCapture();
 }
 
-int Win32Backend::ShowMessageBox(const MessageBoxRequest& request) {
+BoxAnswer Win32Backend::ShowMessageBox(const MessageBoxRequest& request) {
     return ShowWin32MessageBox(request);
 }
 

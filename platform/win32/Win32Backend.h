@@ -20,12 +20,13 @@ public:
     Win32Backend& operator=(const Win32Backend&) = delete;
 
     std::unique_ptr<backend::NativeForm> CreateForm(TForm& form) override;
-    std::unique_ptr<backend::NativeTrackBar> CreateTrackBar(TTrackBar& trackBar) override;
-    std::unique_ptr<backend::NativeEdit> CreateEdit(TEdit& edit) override;
+    std::unique_ptr<backend::NativeTrackBar> CreateTrackBar(
+        backend::TrackBarEvents& events) override;
+    std::unique_ptr<backend::NativeEdit> CreateEdit(backend::EditEvents& events) override;
 
     int ScreenPixelsPerInch() override;
     int TextHeight(const backend::FontDescription& font) override;
-    Rgb SystemColor(int index) override;
+    Rgb SystemColorValue(backend::SystemColor color) override;
 
     std::string ExecutableFileName() override;
     std::string LowerCase(const std::string& text) override;
@@ -35,7 +36,7 @@ public:
     void QuitMessageLoop() override;
     void Defer(std::function<void()> task) override;
     void CancelMouseCapture() override;
-    int ShowMessageBox(const MessageBoxRequest& request) override;
+    BoxAnswer ShowMessageBox(const MessageBoxRequest& request) override;
 
     HINSTANCE Instance() const { return instance_; }
     // The hidden window that holds child windows until they are put into a form.

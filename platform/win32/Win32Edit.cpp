@@ -1,6 +1,5 @@
 #include "platform/win32/Win32Edit.h"
 
-#include "platform/controls/Edit.h"
 #include "platform/win32/Utf16.h"
 #include "platform/win32/Win32Window.h"
 
@@ -15,10 +14,10 @@ constexpr DWORD kStyle = WS_CHILD | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL;
 // of its text (EN_CHANGE), by the user or by assistive technology; the form hands each one here.
 class NativeEditWindow : public Win32NativeControl<backend::NativeEdit>, public ChildNotifications {
 public:
-    NativeEditWindow(Win32Backend& backend, TEdit& owner)
+    NativeEditWindow(Win32Backend& backend, backend::EditEvents& events)
         : Win32NativeControl(backend,
                              CreateChildWindow(backend, WS_EX_CLIENTEDGE, L"EDIT", kStyle)),
-          owner_(owner) {
+          events_(events) {
         SetNotifications(Handle(), this);
     }
     ~NativeEditWindow() override {
@@ -28,11 +27,17 @@ public:
     }
 
     void Command(int code) override {
-        if (code == EN_CHANGE)
-            owner_.NativeTextChanged(Text());
+        if (code == EN_CHANGE && !settingText_)
+            events_.TextChanged(Text());
     }
 
-    void SetText(std::string_view utf8) override { SetWindowTextW(Handle(), Widen(utf8).c_str()); }
+    // From the neutral box, which already holds the text: the change the control tells of
+    // (EN_CHANGE, sent before SetWindowTextW returns) is not reported back to it.
+    void SetText(std::string_view utf8) override {
+        settingText_ = true;
+        SetWindowTextW(Handle(), Widen(utf8).c_str());
+        settingText_ = false;
+    }
     void SetMaxLength(int characters) override {
         SendMessageW(Handle(), EM_SETLIMITTEXT, static_cast<WPARAM>(characters), 0);
     }
@@ -54,14 +59,16 @@ private:
         return Narrow(text);
     }
 
-    TEdit& owner_;
+    backend::EditEvents& events_;
     HFONT font_ = nullptr;
+    bool settingText_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<backend::NativeEdit> MakeNativeEdit(Win32Backend& backend, TEdit& edit) {
-    return std::make_unique<NativeEditWindow>(backend, edit);
+std::unique_ptr<backend::NativeEdit> MakeNativeEdit(Win32Backend& backend,
+                                                    backend::EditEvents& events) {
+    return std::make_unique<NativeEditWindow>(backend, events);
 }
 
 }  // namespace platform::win32

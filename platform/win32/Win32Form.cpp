@@ -4,7 +4,6 @@
 
 #include "platform/controls/Form.h"
 #include "platform/core/Exceptions.h"
-#include "platform/core/Guard.h"
 #include "platform/win32/GdiCanvas.h"
 #include "platform/win32/Utf16.h"
 
@@ -33,6 +32,10 @@ void SetNotifications(HWND child, ChildNotifications* notifications) {
     SetWindowLongPtrW(child, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(notifications));
 }
 
+backend::NativeControl* NativeOf(HWND window) {
+    return static_cast<backend::NativeControl*>(GetPropW(window, kNativeProperty));
+}
+
 Win32FormWindow* FormOf(HWND window) {
     HWND root = GetAncestor(window, GA_ROOT);
     if (!root)
@@ -54,7 +57,7 @@ void FocusChild(HWND child) {
 }
 
 Win32FormWindow::Win32FormWindow(Win32Backend& backend, TForm& form)
-    : Win32NativeControl(backend, CreateFormWindow(backend)), form_(form) {
+    : Win32NativeControl(backend, CreateFormWindow(backend)), events_(form) {
     SetWindowLongPtrW(Handle(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     if (HICON icon = backend.Icon()) {
         SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
@@ -101,7 +104,7 @@ LRESULT Win32FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 return reinterpret_cast<LRESULT>(brush);
             break;
         case WM_CLOSE:
-            form_.Close();
+            events_.CloseRequested();
             return 0;
         case WM_HSCROLL:
         case WM_VSCROLL:
@@ -167,12 +170,21 @@ void Win32FormWindow::Paint() {
 
 void Win32FormWindow::PaintInto(HDC dc, const Rect& area) {
     GdiCanvas canvas(dc, Backend().Pictures());
-    platform::GuardedPaint([&] { form_.PaintWindow(canvas, area); });
+    events_.Paint(canvas, area);
+}
+
+void Win32FormWindow::SetBackgroundColor(Rgb color) {
+    if (color == backgroundColour_ && background_)
+        return;
+    backgroundColour_ = color;
+    if (background_)
+        DeleteObject(background_);
+    background_ = nullptr;
 }
 
 HBRUSH Win32FormWindow::BackgroundBrush() {
-    const Rgb colour = platform::ColorToRgb(form_.Color());
-    if (background_ && colour == backgroundColour_)
+    const Rgb colour = backgroundColour_;
+    if (background_)
         return background_;
     HBRUSH brush =
         CreateSolidBrush(RGB((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF));
@@ -193,23 +205,22 @@ bool Win32FormWindow::RestoreFocus() {
     return true;
 }
 
-// A wheel turn that no control took goes to the slider. A slider whose window has no wheel
-// handling of its own (Wine's) hands it back, and is then turned for it.
+// A wheel turn that no control took goes where the form says. A slider whose window has no
+// wheel handling of its own (Wine's) hands it back, and is then turned for it.
 bool Win32FormWindow::ForwardWheel(WPARAM wParam, LPARAM lParam) {
-    for (HWND child : tabOrder_) {
-        ChildNotifications* notifications = NotificationsOf(child);
-        if (notifications && notifications->TakesWheel() && IsWindowVisible(child) &&
-            IsWindowEnabled(child)) {
-            forwardingWheel_ = true;
-            wheelTaken_ = true;
-            SendMessageW(child, WM_MOUSEWHEEL, wParam, lParam);
-            forwardingWheel_ = false;
-            if (!wheelTaken_)
-                notifications->TurnWheel(GET_WHEEL_DELTA_WPARAM(wParam));
-            return true;
-        }
+    auto* holder = dynamic_cast<WindowHolder*>(events_.WheelTarget());
+    if (!holder)
+        return false;
+    HWND child = holder->Handle();
+    forwardingWheel_ = true;
+    wheelTaken_ = true;
+    SendMessageW(child, WM_MOUSEWHEEL, wParam, lParam);
+    forwardingWheel_ = false;
+    if (!wheelTaken_) {
+        if (ChildNotifications* notifications = NotificationsOf(child))
+            notifications->TurnWheel(GET_WHEEL_DELTA_WPARAM(wParam));
     }
-    return false;
+    return true;
 }
 
 void Win32FormWindow::SetBounds(const Rect& bounds) {
@@ -225,43 +236,22 @@ void Win32FormWindow::SetVisible(bool visible) {
         ShowWindow(Handle(), SW_HIDE);
 }
 
-void Win32FormWindow::SetTabOrder(const std::vector<backend::NativeControl*>& order) {
-    tabOrder_.clear();
-    for (backend::NativeControl* control : order) {
-        if (auto* holder = dynamic_cast<WindowHolder*>(control))
-            tabOrder_.push_back(holder->Handle());
-    }
-}
-
-bool Win32FormWindow::FocusNext(HWND from, bool backwards) {
-    const auto count = static_cast<std::ptrdiff_t>(tabOrder_.size());
-    if (count == 0)
-        return false;
-    std::ptrdiff_t at = -1;
-    for (std::ptrdiff_t i = 0; i < count; ++i) {
-        if (tabOrder_[static_cast<std::size_t>(i)] == from ||
-            IsChild(tabOrder_[static_cast<std::size_t>(i)], from))
-            at = i;
-    }
-    // From the window itself the first control is next, and the last one is previous.
-    if (at < 0)
-        at = backwards ? 0 : count - 1;
-    for (std::ptrdiff_t step = 1; step <= count; ++step) {
-        const std::ptrdiff_t i = ((backwards ? at - step : at + step) % count + count) % count;
-        HWND next = tabOrder_[static_cast<std::size_t>(i)];
-        if (!(GetWindowLongPtrW(next, GWL_STYLE) & WS_TABSTOP) || !IsWindowVisible(next) ||
-            !IsWindowEnabled(next))
-            continue;
-        focus_ = next;
-        ::SetFocus(next);
-        // As the dialog manager does: a box that asks for it gets its whole text selected, and
-        // the focus is drawn from now on, since the keyboard is in use.
-        if (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
-            SendMessageW(next, EM_SETSEL, 0, -1);
-        SendMessageW(Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
-        return true;
-    }
-    return false;
+void Win32FormWindow::TabFrom(HWND from, bool backwards) {
+    // The focus may be in a window that a control made inside its own.
+    backend::NativeControl* source = nullptr;
+    for (HWND w = from; w && w != Handle() && !source; w = GetParent(w))
+        source = NativeOf(w);
+    auto* holder = dynamic_cast<WindowHolder*>(events_.TabFrom(source, backwards));
+    if (!holder)
+        return;
+    HWND next = holder->Handle();
+    focus_ = next;
+    ::SetFocus(next);
+    // As the dialog manager does: a box that asks for it gets its whole text selected, and the
+    // focus is drawn from now on, since the keyboard is in use.
+    if (SendMessageW(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+        SendMessageW(next, EM_SETSEL, 0, -1);
+    SendMessageW(Handle(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
 }
 
 void Win32FormWindow::SetCaption(const std::string& caption) {

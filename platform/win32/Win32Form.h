@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/backend/Inbound.h"
 #include "platform/backend/NativeControls.h"
 #include "platform/win32/Win32Window.h"
 
@@ -24,18 +25,16 @@ public:
     void SetParent(backend::NativeControl*) override {}
     void SetBounds(const Rect& bounds) override;
     void SetVisible(bool visible) override;
-    void SetTabOrder(const std::vector<backend::NativeControl*>& order) override;
 
     void SetCaption(const std::string& caption) override;
-    void CreateWindowNow() override {}
     void Show(backend::WindowState state) override;
     bool HasFocusedControl() const override;
+    void SetBackgroundColor(Rgb color) override;
 
     // The control that takes the focus when the window is next activated.
     void RememberFocus(HWND child) { focus_ = child; }
-    // Moves the focus from `from` to the next control in Tab order that takes it (the previous
-    // one when `backwards`), as the Tab key does; false when none does.
-    bool FocusNext(HWND from, bool backwards);
+    // The Tab key (Shift+Tab when `backwards`) in `from`: the focus goes where the form says.
+    void TabFrom(HWND from, bool backwards);
 
 private:
     LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -46,9 +45,8 @@ private:
     bool RestoreFocus();
     bool ForwardWheel(WPARAM wParam, LPARAM lParam);
 
-    TForm& form_;
+    backend::FormEvents& events_;
     HWND focus_ = nullptr;
-    std::vector<HWND> tabOrder_;
     bool forwardingWheel_ = false;
     bool wheelTaken_ = false;
     HBRUSH background_ = nullptr;

@@ -3,8 +3,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "platform/application/Application.h"
-#include "platform/application/EntryPoint.h"
+#include "platform/application/Startup.h"
 #include "platform/win32/Win32Backend.h"
 #include "platform/win32/WinApi.h"
 
@@ -15,19 +14,13 @@ int StartupShowCommand() {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     GetStartupInfoW(&startup);
-    return (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow : SW_SHOWDEFAULT;
+    return (startup.dwFlags & STARTF_USESHOWWINDOW) ? startup.wShowWindow
+                                                    : platform::kDefaultShowCommand;
 }
 
 int Run() {
     platform::win32::Win32Backend backend;
-    // The application object exists, with its title, icon and show command, before the
-    // program's entry runs; its destruction at the end releases every window it owns.
-    TApplication application;
-    Application = &application;
-    application.LoadIcon("MAINICON");
-    const int showCommand = StartupShowCommand();
-    application.SetShowCommand(showCommand);
-    return ProgramMain(GetModuleHandleW(nullptr), nullptr, L"", showCommand);
+    return platform::RunProgram(&ProgramMain, GetModuleHandleW(nullptr), StartupShowCommand());
 }
 
 }  // namespace

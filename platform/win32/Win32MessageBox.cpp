@@ -24,27 +24,39 @@ BOOL CALLBACK DisableOne(HWND window, LPARAM context) {
     return TRUE;
 }
 
+// The system's flags for the box: one OK button always.
+UINT SystemFlags(BoxFlags flags) {
+    UINT system = MB_OK;
+    if (HasFlag(flags, BoxFlags::IconError))
+        system |= MB_ICONERROR;
+    if (HasFlag(flags, BoxFlags::TaskModal))
+        system |= MB_TASKMODAL;
+    return system;
+}
+
 }  // namespace
 
-int ShowWin32MessageBox(const MessageBoxRequest& request) {
+BoxAnswer ShowWin32MessageBox(const MessageBoxRequest& request) {
     const std::wstring text = Widen(request.text);
     const std::wstring caption = Widen(request.caption);
-    const auto flags = static_cast<UINT>(request.flags);
-    if (flags & MB_TASKMODAL)
-        return MessageBoxW(nullptr, text.c_str(), caption.c_str(), flags);
+    const UINT flags = SystemFlags(request.flags);
+    if (HasFlag(request.flags, BoxFlags::TaskModal)) {
+        MessageBoxW(nullptr, text.c_str(), caption.c_str(), flags);
+        return BoxAnswer::Ok;
+    }
 
     HWND owner = GetActiveWindow();
     HWND focus = GetFocus();
     Disabling disabling{owner, {}};
     EnumThreadWindows(GetCurrentThreadId(), &DisableOne, reinterpret_cast<LPARAM>(&disabling));
-    const int answer = MessageBoxW(owner, text.c_str(), caption.c_str(), flags);
+    MessageBoxW(owner, text.c_str(), caption.c_str(), flags);
     for (HWND window : disabling.windows) {
         if (IsWindow(window))
             EnableWindow(window, TRUE);
     }
     if (focus && IsWindow(focus) && IsWindowVisible(focus) && IsWindowEnabled(focus))
         SetFocus(focus);
-    return answer;
+    return BoxAnswer::Ok;
 }
 
 }  // namespace platform::win32

@@ -6,5 +6,5 @@ namespace platform::win32 {
 // The system's message box, modal to the whole application: owned by the active window, with the
 // program's other windows disabled while it is up, and the focus given back to the control that
 // had it. A task-modal request (MB_TASKMODAL) has no owner and lets the system disable them.
-int ShowWin32MessageBox(const MessageBoxRequest& request);
+BoxAnswer ShowWin32MessageBox(const MessageBoxRequest& request);
 }  // namespace platform::win32

@@ -1,6 +1,5 @@
 #include "platform/win32/Win32TrackBar.h"
 
-#include "platform/controls/TrackBar.h"
 #include "platform/win32/Utf16.h"
 #include "platform/win32/Win32Window.h"
 
@@ -18,9 +17,9 @@ constexpr int kThumbLength = 20;
 class NativeTrackBarWindow : public Win32NativeControl<backend::NativeTrackBar>,
                              public ChildNotifications {
 public:
-    NativeTrackBarWindow(Win32Backend& backend, TTrackBar& owner)
+    NativeTrackBarWindow(Win32Backend& backend, backend::TrackBarEvents& events)
         : Win32NativeControl(backend, CreateChildWindow(backend, 0, TRACKBAR_CLASSW, kStyle)),
-          owner_(owner) {
+          events_(events) {
         SetNotifications(Handle(), this);
         SendMessageW(Handle(), TBM_SETTHUMBLENGTH, kThumbLength, 0);
         // The selection range is enabled and empty.
@@ -28,8 +27,7 @@ public:
     }
     ~NativeTrackBarWindow() override { SetNotifications(Handle(), nullptr); }
 
-    void Scrolled() override { owner_.NativeScrolled(Position()); }
-    bool TakesWheel() const override { return true; }
+    void Scrolled() override { events_.Scrolled(Position()); }
 
     // As the system's own track bar turns: each notch away from the user moves towards the
     // minimum by the wheel's scroll lines (a page if it scrolls by pages), each notch towards the
@@ -59,9 +57,6 @@ public:
         SendMessageW(Handle(), TBM_SETTICFREQ, 1, 0);
     }
     void SetPosition(int position) override { SendMessageW(Handle(), TBM_SETPOS, TRUE, position); }
-    int Position() const override {
-        return static_cast<int>(SendMessageW(Handle(), TBM_GETPOS, 0, 0));
-    }
     void SetLineSize(int size) override { SendMessageW(Handle(), TBM_SETLINESIZE, 0, size); }
     void SetPageSize(int size) override { SendMessageW(Handle(), TBM_SETPAGESIZE, 0, size); }
     // Assistive technology takes a track bar's window text as its name.
@@ -70,15 +65,17 @@ public:
     }
 
 private:
-    TTrackBar& owner_;
+    int Position() const { return static_cast<int>(SendMessageW(Handle(), TBM_GETPOS, 0, 0)); }
+
+    backend::TrackBarEvents& events_;
     int wheel_ = 0;
 };
 
 }  // namespace
 
 std::unique_ptr<backend::NativeTrackBar> MakeNativeTrackBar(Win32Backend& backend,
-                                                            TTrackBar& trackBar) {
-    return std::make_unique<NativeTrackBarWindow>(backend, trackBar);
+                                                            backend::TrackBarEvents& events) {
+    return std::make_unique<NativeTrackBarWindow>(backend, events);
 }
 
 }  // namespace platform::win32

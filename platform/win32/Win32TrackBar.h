@@ -2,12 +2,11 @@
 
 #include <memory>
 
+#include "platform/backend/Inbound.h"
 #include "platform/backend/NativeControls.h"
-
-class TTrackBar;
 
 namespace platform::win32 {
 class Win32Backend;
 std::unique_ptr<backend::NativeTrackBar> MakeNativeTrackBar(Win32Backend& backend,
-                                                            TTrackBar& trackBar);
+                                                            backend::TrackBarEvents& events);
 }  // namespace platform::win32

@@ -21,8 +21,6 @@ class ChildNotifications {
 public:
     virtual void Scrolled() {}
     virtual void Command(int /*code*/) {}
-    // Whether a wheel turn over the form that no other control took goes to this one.
-    virtual bool TakesWheel() const { return false; }
     // The wheel turn that the control's own window handed back unused (in units of WHEEL_DELTA
     // a notch).
     virtual void TurnWheel(int /*delta*/) {}
@@ -33,6 +31,9 @@ protected:
 ChildNotifications* NotificationsOf(HWND child);
 void SetNotifications(HWND child, ChildNotifications* notifications);
 
+// The native control a window of this back end belongs to, or null for any other window.
+backend::NativeControl* NativeOf(HWND window);
+
 // The form a window belongs to: its top-level window if that is a form of this back end.
 class Win32FormWindow;
 Win32FormWindow* FormOf(HWND window);
@@ -42,15 +43,22 @@ Win32FormWindow* FormOf(HWND window);
 // minimised without activation is not activated by it).
 void FocusChild(HWND child);
 
+// The window property that names a window's native control.
+inline constexpr wchar_t kNativeProperty[] = L"CipherDiskNative";
+
 // The common part of the native controls over a window. The window is destroyed with the
 // object; a child window without a form waits hidden in the back end's parking window.
 template <class Base>
 class Win32NativeControl : public Base, public WindowHolder {
 public:
-    Win32NativeControl(Win32Backend& backend, HWND window) : backend_(backend), window_(window) {}
+    Win32NativeControl(Win32Backend& backend, HWND window) : backend_(backend), window_(window) {
+        SetPropW(window_, kNativeProperty, static_cast<backend::NativeControl*>(this));
+    }
     ~Win32NativeControl() override {
-        if (window_)
+        if (window_) {
+            RemovePropW(window_, kNativeProperty);
             DestroyWindow(window_);
+        }
     }
     Win32NativeControl(const Win32NativeControl&) = delete;
     Win32NativeControl& operator=(const Win32NativeControl&) = delete;
@@ -79,17 +87,11 @@ public:
     }
     void SetFocus() override { FocusChild(window_); }
     bool Focused() const override { return GetFocus() == window_; }
-    bool Enabled() const override { return IsWindowEnabled(window_) != FALSE; }
-    void SetFont(const backend::FontDescription&) override {}
-    void SetAccessibleName(const std::string&) override {}
-    void SetAccessibleDescription(const std::string&) override {}
+    void SetEnabled(bool enabled) override { EnableWindow(window_, enabled ? TRUE : FALSE); }
     void Invalidate(const Rect& area) override {
         const RECT r{area.left, area.top, area.right(), area.bottom()};
         InvalidateRect(window_, &r, FALSE);
     }
-    void SetTabOrder(const std::vector<backend::NativeControl*>&) override {}
-    void GraphicChanged(TGraphicControl&, backend::GraphicChange) override {}
-    void GraphicDestroyed(TGraphicControl&) override {}
 
 private:
     Win32Backend& backend_;

@@ -2,12 +2,10 @@
 
 // The Windows API, for this folder only: nothing outside platform/win32 includes it.
 //
-// The neutral layer names its message-box flags as the system does (MessageBoxRequest.h); they
-// are declared here before the system headers make those names macros of the same values. Three
-// of the headers' ANSI-or-wide switches (FindResource, FormatMessage, LoadIcon, MessageBox) are
-// also names of neutral functions, so they go: this back end calls the wide functions by their
-// own names.
-#include "platform/backend/MessageBoxRequest.h"
+// The headers make the names of their ANSI-or-wide functions macros (MessageBox, LoadIcon ...).
+// The neutral layer's words are its own, so none of them is rewritten by those macros, except the
+// application object's MessageBox: no source of this folder includes the application object's
+// header, which it never needs, since the neutral start-up makes that object.
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -18,8 +16,3 @@
 #include <windows.h>
 // windows.h first: the common controls' header builds on its types.
 #include <commctrl.h>
-
-#undef FindResource
-#undef FormatMessage
-#undef LoadIcon
-#undef MessageBox

@@ -181,7 +181,7 @@ TEST(JpegDrawing, RaisesCorruptDataAtTheFirstDrawingOnly) {
     ASSERT_NE(jpeg, nullptr);
     EXPECT_EQ(jpeg->Width(), 45);
 
-    const std::string error = FormatMessage("JPEG error #%d", JERR_NO_QUANT_TABLE);
+    const std::string error = FormatText("JPEG error #%d", JERR_NO_QUANT_TABLE);
     platform::ImageCanvas canvas = fixtures::MakeCanvas(kCanvasWidth, kCanvasHeight);
     const platform::ImageCanvas before = canvas;
     try {

@@ -18,7 +18,7 @@ using platform::codecs::DecodeJpeg;
 using platform::codecs::ReadJpegHeader;
 
 std::string JpegError(int code) {
-    return FormatMessage("JPEG error #%d", code);
+    return FormatText("JPEG error #%d", code);
 }
 
 // Counts the pixels that differ from djpeg's decode of the same file with the given options.

@@ -120,7 +120,7 @@ std::string Expected(const BadRecord& b) {
         case Error::Bitmap:
             return "Bitmap image is not valid";
         case Error::Jpeg:
-            return FormatMessage("JPEG error #%d", b.jpegCode);
+            return FormatText("JPEG error #%d", b.jpegCode);
         case Error::UnknownType:
             return "Unknown picture type TMetafile";
     }

@@ -1,4 +1,3 @@
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +8,7 @@
 #include "platform/application/Application.h"
 #include "platform/backend/Backend.h"
 #include "platform/core/Guard.h"
+#include "platform/core/ThrowSite.h"
 #include "tests/support/BoxRecorder.h"
 
 namespace {
@@ -60,7 +60,7 @@ TEST_F(ErrorBox, ShowsTheInnermostNonEmptyMessageCaptionedWithTheTitle) {
         ASSERT_EQ(recorder.boxes.size(), 1u) << c.label;
         EXPECT_EQ(recorder.boxes[0].text, c.text) << c.label;
         EXPECT_EQ(recorder.boxes[0].caption, "Cipher") << c.label;
-        EXPECT_EQ(recorder.boxes[0].flags, MB_OK | MB_ICONERROR) << c.label;
+        EXPECT_EQ(recorder.boxes[0].flags, BoxFlags::Ok | BoxFlags::IconError) << c.label;
     }
 }
 
@@ -93,7 +93,7 @@ TEST_F(ErrorBox, AFailureOutsideTheFamilyGetsTheFallbackBox) {
     ASSERT_EQ(recorder.boxes.size(), 1u);
     const auto& box = recorder.boxes[0];
     EXPECT_EQ(box.caption, "Application Error");
-    EXPECT_EQ(box.flags, MB_OK | MB_ICONERROR | MB_TASKMODAL);
+    EXPECT_EQ(box.flags, BoxFlags::Ok | BoxFlags::IconError | BoxFlags::TaskModal);
     std::smatch m;
     ASSERT_TRUE(std::regex_match(
         box.text, m, std::regex("Exception (.+) in module (.+) at ([0-9A-F]{16})\\.\r\n\r\n")))
@@ -131,11 +131,7 @@ std::uintptr_t BoxAddress(const std::string& text) {
 
 // Where a function starts, as an offset into its module like the box's.
 std::uintptr_t ModuleOffsetOf(void (*function)()) {
-    Dl_info info{};
-    const auto address = reinterpret_cast<std::uintptr_t>(function);
-    if (!dladdr(reinterpret_cast<void*>(function), &info))
-        return 0;
-    return address - reinterpret_cast<std::uintptr_t>(info.dli_fbase);
+    return platform::ModuleSiteOf(reinterpret_cast<const void*>(function)).offset;
 }
 
 TEST_F(ErrorBox, TheFallbackAddressIsWhereTheFailureWasThrown) {

@@ -11,6 +11,7 @@
 
 #include "platform/application/Application.h"
 #include "platform/application/EntryPoint.h"
+#include "platform/application/Startup.h"
 #include "platform/core/Resources.h"
 #include "platform/graphics/Picture.h"
 #include "tests/support/BoxRecorder.h"
@@ -32,7 +33,7 @@ protected:
 
     // The real stored layout with the first occurrence of `from` replaced by `to` (same length).
     static std::vector<std::uint8_t> patchedLayout(std::string_view from, std::string_view to) {
-        const auto original = platform::FindResource("TFORM1");
+        const auto original = platform::FindProgramResource("TFORM1");
         EXPECT_TRUE(original.has_value());
         std::vector<std::uint8_t> bytes(original->begin(), original->end());
         const auto at = std::search(bytes.begin(), bytes.end(), from.begin(), from.end());
@@ -50,7 +51,7 @@ protected:
             if (Application->MainForm())
                 Widget(Application->MainForm())->close();
         });
-        return ProgramMain(nullptr, nullptr, L"", SW_SHOWDEFAULT);
+        return ProgramMain(nullptr, nullptr, L"", platform::kDefaultShowCommand);
     }
 
     static int visibleWindows() {
@@ -121,7 +122,7 @@ TEST_F(Startup, AnAbortAtStartUpIsShownAndAFailureOutsideTheFamilyGivesAnEmptyBo
         ASSERT_EQ(recorder.boxes.size(), 1u) << c.type;
         EXPECT_EQ(recorder.boxes[0].text, c.text) << c.type;
         EXPECT_EQ(recorder.boxes[0].caption, "Cipher") << c.type;
-        EXPECT_EQ(recorder.boxes[0].flags, MB_OK | MB_ICONERROR) << c.type;
+        EXPECT_EQ(recorder.boxes[0].flags, BoxFlags::Ok | BoxFlags::IconError) << c.type;
         EXPECT_EQ(Form1, nullptr);
         QCoreApplication::processEvents();
     }
@@ -132,12 +133,12 @@ TEST_F(Startup, ShowCommandsThreeAndSevenOpenTheWindowMaximisedOrMinimised) {
         int command;
         Qt::WindowStates expected;
     };
-    for (const Case c : {Case{SW_SHOWMAXIMIZED, Qt::WindowMaximized},
-                         Case{SW_SHOWMINNOACTIVE, Qt::WindowMinimized},
-                         Case{SW_SHOWDEFAULT, Qt::WindowNoState}, Case{1, Qt::WindowNoState}}) {
+    for (const Case c :
+         {Case{3, Qt::WindowMaximized}, Case{7, Qt::WindowMinimized},
+          Case{platform::kDefaultShowCommand, Qt::WindowNoState}, Case{1, Qt::WindowNoState}}) {
         app = std::make_unique<TApplication>();
         Application = app.get();
-        app->SetShowCommand(c.command);
+        app->SetStartState(platform::StartStateFromShowCommand(c.command));
         Qt::WindowStates seen{};
         bool active = false;
         EXPECT_EQ(runProgram([&] {
@@ -146,7 +147,7 @@ TEST_F(Startup, ShowCommandsThreeAndSevenOpenTheWindowMaximisedOrMinimised) {
                   }),
                   0);
         EXPECT_EQ(seen, c.expected) << c.command;
-        if (c.command == SW_SHOWMINNOACTIVE) {
+        if (c.command == 7) {
             EXPECT_FALSE(active);
         }
     }

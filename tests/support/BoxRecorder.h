@@ -10,7 +10,7 @@ public:
     BoxRecorder() {
         previous_ = platform::SetMessageBoxHook([this](const platform::MessageBoxRequest& r) {
             boxes.push_back(r);
-            return IDOK;
+            return platform::BoxAnswer::Ok;
         });
     }
     ~BoxRecorder() { platform::SetMessageBoxHook(previous_); }

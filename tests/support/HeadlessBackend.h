@@ -2,28 +2,33 @@
 
 #include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/backend/Backend.h"
 #include "platform/backend/MessageBoxRequest.h"
 
-// A back end without a window system: every native control only keeps what it is told, painting
-// happens when asked (Paint), message boxes are recorded, and the message loop runs the deferred
+// A back end without a window system: every native control keeps what it is told, a slider and a
+// box behave as their users expect (keys, Tab, the wheel), marked areas are painted when the
+// pending paints are flushed, message boxes are recorded, and the message loop runs the deferred
 // tasks until it is told to quit. For the fuzz targets, which build the real window from mutated
-// layouts far faster than any toolkit could, and need nothing on a screen.
+// layouts far faster than any toolkit could and need nothing on a screen, and for the seam's
+// conformance suite.
 class HeadlessBackend : public platform::backend::Backend {
 public:
     HeadlessBackend();
     ~HeadlessBackend() override;
 
     std::unique_ptr<platform::backend::NativeForm> CreateForm(TForm& form) override;
-    std::unique_ptr<platform::backend::NativeTrackBar> CreateTrackBar(TTrackBar& trackBar) override;
-    std::unique_ptr<platform::backend::NativeEdit> CreateEdit(TEdit& edit) override;
+    std::unique_ptr<platform::backend::NativeTrackBar> CreateTrackBar(
+        platform::backend::TrackBarEvents& events) override;
+    std::unique_ptr<platform::backend::NativeEdit> CreateEdit(
+        platform::backend::EditEvents& events) override;
 
     int ScreenPixelsPerInch() override { return 96; }
     // Every font measures as the stored layout's was made with, so nothing is scaled.
     int TextHeight(const platform::backend::FontDescription&) override { return 13; }
-    platform::Rgb SystemColor(int) override { return 0xF0F0F0; }
+    platform::Rgb SystemColorValue(platform::backend::SystemColor) override { return 0xF0F0F0; }
     std::string ExecutableFileName() override { return "cipherdisk"; }
     std::string LowerCase(const std::string& text) override;
     void SetApplicationIcon(platform::Bytes) override {}
@@ -31,9 +36,20 @@ public:
     void RunMessageLoop() override;
     void QuitMessageLoop() override { quit_ = true; }
     void Defer(std::function<void()> task) override { tasks_.push_back(std::move(task)); }
-    void CancelMouseCapture() override {}
-    int ShowMessageBox(const platform::MessageBoxRequest& request) override;
+    platform::BoxAnswer ShowMessageBox(const platform::MessageBoxRequest& request) override;
 
+    // What a user does. The keys a slider or a box understands, and Tab.
+    enum class Key { Left, Right, PageUp, PageDown, Home, End, Tab, ShiftTab };
+    void Press(platform::backend::NativeControl& focused, Key key);
+    // One wheel notch towards the user over `form` where no control lies.
+    void Wheel(platform::backend::NativeForm& form);
+    // Paints every area marked since the last flush, each once, on an off-screen canvas.
+    void Flush();
+    // The text selected in a box.
+    static std::string SelectedText(const platform::backend::NativeEdit& edit);
+
+    // The control that has the keyboard focus, or null.
+    platform::backend::NativeControl* focused = nullptr;
     std::vector<platform::MessageBoxRequest> boxes;
 
 private:

@@ -47,7 +47,7 @@ TEST(MessageLoop, DeferredTasksRunInOrderAndAFailingOneDoesNotStopTheLoop) {
     std::vector<int> ran;
     platform::SetMessageBoxHook([&](const platform::MessageBoxRequest& r) {
         ran.push_back(r.text == "Broken." ? 0 : -1);
-        return IDOK;
+        return platform::BoxAnswer::Ok;
     });
     Native().Defer([&] { ran.push_back(1); });
     Native().Defer([&] { throw Exception("Broken"); });
@@ -66,7 +66,7 @@ std::vector<std::uint8_t> FileBytes(const char* path) {
 }
 
 TEST(Resources, RcdataIsFoundByNameWithoutRegardToCase) {
-    const auto found = platform::FindResource("test_Data");
+    const auto found = platform::FindProgramResource("test_Data");
     ASSERT_TRUE(found.has_value());
     const std::vector<std::uint8_t> expected = FileBytes(CIPHERDISK_TEST_DATA);
     ASSERT_FALSE(expected.empty());
@@ -74,7 +74,7 @@ TEST(Resources, RcdataIsFoundByNameWithoutRegardToCase) {
 }
 
 TEST(Resources, AnIconIsFoundAsTheImageTheSystemMakesAnIconOf) {
-    const auto found = platform::FindResource("TESTICON");
+    const auto found = platform::FindProgramResource("TESTICON");
     ASSERT_TRUE(found.has_value());
     // One 32 × 32 image at 32 bits per pixel: its header, colours and the one-bit mask.
     EXPECT_EQ(found->size(), 40u + 32u * 32u * 4u + 32u * 4u);
@@ -94,7 +94,7 @@ TEST(Resources, AnIconIsFoundAsTheImageTheSystemMakesAnIconOf) {
 }
 
 TEST(Resources, AMissingLayoutFailsTheWindowsConstructionByName) {
-    EXPECT_FALSE(platform::FindResource("TFORM1").has_value());
+    EXPECT_FALSE(platform::FindProgramResource("TFORM1").has_value());
     TApplication application;
     try {
         application.CreateForm(Form1);

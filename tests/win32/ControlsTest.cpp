@@ -154,11 +154,11 @@ TEST_F(Controls, TheErrorBoxIsModalToTheWholeApplicationAndGivesTheFocusBack) {
         otherDisabled = !IsWindowEnabled(WindowOf(other));
         PostMessageW(box, WM_COMMAND, IDOK, 0);
     });
-    const int answer = platform::win32::ShowWin32MessageBox(
-        {"The box's text.", "Modal test", MB_OK | MB_ICONERROR});
+    const platform::BoxAnswer answer = platform::win32::ShowWin32MessageBox(
+        {"The box's text.", "Modal test", platform::BoxFlags::Ok | platform::BoxFlags::IconError});
     user.join();
     ASSERT_TRUE(found) << "no box was shown";
-    EXPECT_EQ(answer, IDOK);
+    EXPECT_EQ(answer, platform::BoxAnswer::Ok);
     EXPECT_TRUE(formDisabled);
     EXPECT_TRUE(otherDisabled);
     EXPECT_TRUE(IsWindowEnabled(WindowOf(form)));

@@ -1,0 +1,28 @@
+#include "platform/application/Startup.h"
+
+#include "platform/application/Application.h"
+
+namespace platform {
+
+TWindowState StartStateFromShowCommand(int showCommand) {
+    constexpr int kShowMaximized = 3;
+    constexpr int kShowMinimizedNotActive = 7;
+    switch (showCommand) {
+        case kShowMaximized:
+            return TWindowState::wsMaximized;
+        case kShowMinimizedNotActive:
+            return TWindowState::wsMinimized;
+        default:
+            return TWindowState::wsNormal;
+    }
+}
+
+int RunProgram(EntryFunction entry, InstanceHandle instance, int showCommand) {
+    TApplication application;
+    Application = &application;
+    application.LoadIconResource("MAINICON");
+    application.SetStartState(StartStateFromShowCommand(showCommand));
+    return entry(instance, nullptr, L"", showCommand);
+}
+
+}  // namespace platform

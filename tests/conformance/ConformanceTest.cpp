@@ -1,0 +1,165 @@
+// What every back end must do at the seam, written once and run on each: the same window of a
+// slider, a box and two graphic controls, driven as a user would drive it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/controls/Edit.h"
+#include "platform/controls/Form.h"
+#include "platform/controls/TrackBar.h"
+#include "tests/conformance/SeamDriver.h"
+
+namespace {
+
+using conformance::Key;
+
+// A box that counts what its native side reports.
+class CountingEdit : public TEdit {
+public:
+    using TEdit::TEdit;
+    int reports = 0;
+
+protected:
+    void OnTextChanged(std::string text) override {
+        ++reports;
+        TEdit::OnTextChanged(std::move(text));
+    }
+};
+
+// A graphic control that counts its paints and covers its rectangle.
+class Patch : public TGraphicControl {
+public:
+    using TGraphicControl::TGraphicControl;
+    int paints = 0;
+    void Paint(platform::Canvas& canvas) override {
+        ++paints;
+        canvas.FillRect(BoundsRect(), 0x336699);
+    }
+};
+
+class Seam : public testing::Test {
+protected:
+    Seam() : driver(conformance::MakeSeamDriver()) {
+        form.SetClientWidth(528);
+        form.SetClientHeight(582);
+        near->SetParent(&form);
+        near->SetBounds(40, 40, 30, 30);
+        far->SetParent(&form);
+        far->SetBounds(400, 300, 30, 30);
+        bar->SetParent(&form);
+        bar->SetBounds(23, 480, 475, 45);
+        bar->SetTabOrder(0);
+        bar->SetMax(49);
+        bar->SetMin(1);
+        bar->SetPosition(25);
+        bar->SetLineSize(1);
+        bar->SetPageSize(2);
+        bar->SetOnChange([this](TObject*) { seen.push_back(bar->Position()); });
+        edit->SetParent(&form);
+        edit->SetBounds(240, 518, 49, 21);
+        edit->SetTabOrder(1);
+        driver->Open(form);
+        seen.clear();
+    }
+
+    std::unique_ptr<conformance::SeamDriver> driver;
+    TForm form{nullptr};
+    Patch* near = new Patch(&form);
+    Patch* far = new Patch(&form);
+    TTrackBar* bar = new TTrackBar(&form);
+    CountingEdit* edit = new CountingEdit(&form);
+    std::vector<int> seen;
+};
+
+TEST_F(Seam, EverySliderNotificationReachesTheHandlerWithThePositionUpToDate) {
+    // Which way Page Up and Page Down go is the platform's own slider's (a track bar's Page Down
+    // moves right, a Qt slider's left); that they move by the page size, and back, is the rule.
+    constexpr int kEitherWay = 0;
+    struct Press {
+        const char* what;
+        Key key;
+        int position;  // kEitherWay: the page size either way from where the slider was
+    };
+    const Press presses[] = {
+        {"Right", Key::Right, 26},
+        {"Left", Key::Left, 25},
+        {"Page Down moves by the page size", Key::PageDown, kEitherWay},
+        {"Page Up moves back", Key::PageUp, 25},
+        {"End", Key::End, 49},
+        {"Right at the end moves nothing and is reported", Key::Right, 49},
+        {"Home", Key::Home, 1},
+        {"Left at the start moves nothing and is reported", Key::Left, 1},
+    };
+    for (const Press& p : presses) {
+        const int before = bar->Position();
+        seen.clear();
+        driver->Press(*bar, p.key);
+        const int expected = p.position != kEitherWay   ? p.position
+                             : bar->Position() < before ? before - 2
+                                                        : before + 2;
+        // The step, and where the system sends one, the end of the scroll: each once.
+        ASSERT_FALSE(seen.empty()) << p.what;
+        EXPECT_LE(seen.size(), 2u) << p.what;
+        for (const int position : seen)
+            EXPECT_EQ(position, expected) << p.what;
+        EXPECT_EQ(bar->Position(), expected) << p.what;
+    }
+}
+
+TEST_F(Seam, SettingThePositionFromCodeIsNotReportedBack) {
+    bar->SetPosition(30);
+    driver->Flush();
+    // One run, from the slider's own rule for a moved position; none from the native side.
+    EXPECT_EQ(seen, std::vector<int>{30});
+}
+
+TEST_F(Seam, TheProgramsOwnTextIsNotReportedBack) {
+    edit->SetText("17");
+    edit->SetText("Gr\xC3\xBC\xC3\x9F");
+    driver->Flush();
+    EXPECT_EQ(edit->reports, 0);
+    EXPECT_EQ(edit->Text(), "Gr\xC3\xBC\xC3\x9F");
+}
+
+TEST_F(Seam, AVisibilityChangeMarksTheControlsRectangleAndDrawsNothingAtOnce) {
+    driver->Flush();
+    near->paints = far->paints = 0;
+    near->SetVisible(false);
+    near->SetVisible(true);
+    EXPECT_EQ(near->paints, 0) << "drawn before the window system asked";
+    driver->Flush();
+    EXPECT_GE(near->paints, 1);
+    EXPECT_EQ(far->paints, 0) << "an area that was not marked was painted";
+}
+
+TEST_F(Seam, TabGoesThroughTheControlsInTabOrderSelectingTheBoxsText) {
+    ASSERT_TRUE(bar->Focused()) << "the first control in Tab order has the focus at opening";
+    edit->SetText("12345");
+    driver->Press(*bar, Key::Tab);
+    EXPECT_TRUE(edit->Focused());
+    EXPECT_EQ(driver->SelectedText(*edit), "12345");
+    driver->Press(*edit, Key::Tab);
+    EXPECT_TRUE(bar->Focused());
+    driver->Press(*bar, Key::ShiftTab);
+    EXPECT_TRUE(edit->Focused());
+    driver->Press(*edit, Key::ShiftTab);
+    EXPECT_TRUE(bar->Focused());
+}
+
+TEST_F(Seam, AWheelTurnOverTheWindowTurnsTheSliderWhereverTheFocusIs) {
+    for (const bool boxFocused : {false, true}) {
+        if (boxFocused)
+            driver->Press(*bar, Key::Tab);
+        ASSERT_EQ(edit->Focused(), boxFocused);
+        bar->SetPosition(25);
+        seen.clear();
+        driver->Wheel(form);
+        driver->Flush();
+        ASSERT_FALSE(seen.empty()) << (boxFocused ? "with the box focused" : "");
+        EXPECT_NE(bar->Position(), 25);
+        EXPECT_EQ(seen.back(), bar->Position());
+    }
+}
+
+}  // namespace

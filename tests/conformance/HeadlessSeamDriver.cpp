@@ -1,0 +1,42 @@
+// The suite on the headless back end, which carries out what a user does itself.
+#include <gtest/gtest.h>
+
+#include "platform/controls/Edit.h"
+#include "platform/controls/Form.h"
+#include "tests/conformance/SeamDriver.h"
+#include "tests/support/HeadlessBackend.h"
+
+namespace conformance {
+namespace {
+
+HeadlessBackend& Backend() {
+    return dynamic_cast<HeadlessBackend&>(platform::backend::CurrentBackend());
+}
+
+class HeadlessDriver : public SeamDriver {
+public:
+    void Open(TForm& form) override { form.Show(); }
+    void Press(TWinControl& control, Key key) override {
+        Backend().Press(control.Native(), static_cast<HeadlessBackend::Key>(key));
+    }
+    void Wheel(TForm& form) override { Backend().Wheel(form.Window()); }
+    void Flush() override { Backend().Flush(); }
+    std::string SelectedText(TEdit& edit) override {
+        return HeadlessBackend::SelectedText(
+            static_cast<platform::backend::NativeEdit&>(edit.Native()));
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<SeamDriver> MakeSeamDriver() {
+    return std::make_unique<HeadlessDriver>();
+}
+
+}  // namespace conformance
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    HeadlessBackend backend;
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,81 @@
+// The suite on the Qt back end, driven as Qt's own tests drive widgets.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include "platform/controls/Edit.h"
+#include "platform/controls/Form.h"
+#include "platform/qt/QtWidgets.h"
+#include "tests/conformance/SeamDriver.h"
+
+namespace conformance {
+namespace {
+
+QWidget* WidgetOf(const TWinControl& control) {
+    return platform::qt::WidgetOf(control);
+}
+
+class QtDriver : public SeamDriver {
+public:
+    void Open(TForm& form) override {
+        form.Show();
+        QWidget* window = WidgetOf(form);
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window))
+            ADD_FAILURE() << "the window did not become active";
+        Flush();
+    }
+    void Press(TWinControl& control, Key key) override {
+        QTest::keyClick(WidgetOf(control), QtKey(key));
+    }
+    void Wheel(TForm& form) override {
+        QWidget* window = WidgetOf(form);
+        const QPointF at(2, 2);
+        QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(window, &wheel);
+    }
+    void Flush() override {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    std::string SelectedText(TEdit& edit) override {
+        auto* box = qobject_cast<QLineEdit*>(WidgetOf(edit));
+        return box ? box->selectedText().toStdString() : std::string();
+    }
+
+private:
+    static Qt::Key QtKey(Key key) {
+        switch (key) {
+            case Key::Left:
+                return Qt::Key_Left;
+            case Key::Right:
+                return Qt::Key_Right;
+            case Key::PageUp:
+                return Qt::Key_PageUp;
+            case Key::PageDown:
+                return Qt::Key_PageDown;
+            case Key::Home:
+                return Qt::Key_Home;
+            case Key::End:
+                return Qt::Key_End;
+            case Key::Tab:
+                return Qt::Key_Tab;
+            case Key::ShiftTab:
+                return Qt::Key_Backtab;
+        }
+        return Qt::Key_unknown;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<SeamDriver> MakeSeamDriver() {
+    return std::make_unique<QtDriver>();
+}
+
+}  // namespace conformance

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+class TForm;
+class TWinControl;
+class TEdit;
+
+namespace conformance {
+
+enum class Key { Left, Right, PageUp, PageDown, Home, End, Tab, ShiftTab };
+
+// What a user does to a window through one back end, and what its window system then shows. The
+// suite is written once against this; each back end brings one implementation.
+class SeamDriver {
+public:
+    virtual ~SeamDriver() = default;
+
+    // Shows the form and makes it the active window, as a user who has just opened it has it.
+    virtual void Open(TForm& form) = 0;
+    // The user presses `key` while `control` has the focus.
+    virtual void Press(TWinControl& control, Key key) = 0;
+    // One wheel notch towards the user, with the pointer over the form where no control lies.
+    virtual void Wheel(TForm& form) = 0;
+    // Lets the window system deliver what it holds back, paints above all, and returns when it
+    // has done so.
+    virtual void Flush() = 0;
+    // The text selected in the box.
+    virtual std::string SelectedText(TEdit& edit) = 0;
+};
+
+// The driver of the back end this suite is built for.
+std::unique_ptr<SeamDriver> MakeSeamDriver();
+
+}  // namespace conformance
