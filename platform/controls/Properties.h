@@ -41,11 +41,17 @@ public:
     virtual TNotifyEvent MethodNamed(std::string_view name) = 0;
 };
 
+// The kinds of value a stored property takes.
+enum class PropertyKind { Integer, Boolean, String, Binary, Identifier, Method };
+
+// The kind of value, as error messages name it ("an Integer", "a method name" ...).
+std::string_view ExpectedValue(PropertyKind kind);
+
 // One stored property of a class: its name, the kind of value it takes, and how to apply it.
 // Setting a stored value goes through the same setter that program code uses.
 struct PropertyInfo {
     std::string_view name;
-    std::string_view expected;  // the kind of value, for error messages
+    PropertyKind kind;
     std::function<bool(TComponent&, const LayoutValue&, LoadContext&)> apply;  // false: bad kind
     // For an integer property, the stored values it accepts; the reader refuses any other
     // before it reaches the setter.
@@ -65,7 +71,7 @@ struct ClassInfo {
 
 template <class C>
 PropertyInfo IntegerProperty(std::string_view name, void (C::*setter)(int), IntegerRange range) {
-    return {name, "an Integer",
+    return {name, PropertyKind::Integer,
             [setter](TComponent& c, const LayoutValue& v, LoadContext&) {
                 if (v.kind != ValueKind::Integer)
                     return false;
@@ -77,7 +83,8 @@ PropertyInfo IntegerProperty(std::string_view name, void (C::*setter)(int), Inte
 
 template <class C>
 PropertyInfo BooleanProperty(std::string_view name, void (C::*setter)(bool)) {
-    return {name, "a Boolean", [setter](TComponent& c, const LayoutValue& v, LoadContext&) {
+    return {name, PropertyKind::Boolean,
+            [setter](TComponent& c, const LayoutValue& v, LoadContext&) {
                 if (!v.isBoolean())
                     return false;
                 (static_cast<C&>(c).*setter)(v.kind == ValueKind::True);
@@ -87,7 +94,8 @@ PropertyInfo BooleanProperty(std::string_view name, void (C::*setter)(bool)) {
 
 template <class C>
 PropertyInfo StringProperty(std::string_view name, void (C::*setter)(const std::string&)) {
-    return {name, "a String", [setter](TComponent& c, const LayoutValue& v, LoadContext&) {
+    return {name, PropertyKind::String,
+            [setter](TComponent& c, const LayoutValue& v, LoadContext&) {
                 if (v.kind != ValueKind::String)
                     return false;
                 (static_cast<C&>(c).*setter)(std::string(v.text));
@@ -97,7 +105,8 @@ PropertyInfo StringProperty(std::string_view name, void (C::*setter)(const std::
 
 template <class C>
 PropertyInfo BinaryProperty(std::string_view name, void (C::*setter)(Bytes)) {
-    return {name, "Binary data", [setter](TComponent& c, const LayoutValue& v, LoadContext&) {
+    return {name, PropertyKind::Binary,
+            [setter](TComponent& c, const LayoutValue& v, LoadContext&) {
                 if (v.kind != ValueKind::Binary)
                     return false;
                 (static_cast<C&>(c).*setter)(v.binary);
@@ -110,7 +119,7 @@ template <class C, class E>
 PropertyInfo EnumProperty(std::string_view name, void (C::*setter)(E),
                           std::initializer_list<std::pair<std::string_view, E>> values) {
     std::vector<std::pair<std::string_view, E>> table(values);
-    return {name, "an Identifier",
+    return {name, PropertyKind::Identifier,
             [setter, table](TComponent& c, const LayoutValue& v, LoadContext&) {
                 if (v.kind != ValueKind::Identifier)
                     return false;
@@ -127,7 +136,7 @@ PropertyInfo EnumProperty(std::string_view name, void (C::*setter)(E),
 // An event bound by name to a method of the form being read.
 template <class C>
 PropertyInfo EventProperty(std::string_view name, void (C::*setter)(TNotifyEvent)) {
-    return {name, "a method name",
+    return {name, PropertyKind::Method,
             [setter](TComponent& c, const LayoutValue& v, LoadContext& context) {
                 if (v.kind != ValueKind::Identifier)
                     return false;

@@ -4,7 +4,7 @@
 
 #include "platform/core/Resources.h"
 #include "platform/forms/ClassRegistry.h"
-#include "platform/forms/IgnoredProperties.h"
+#include "platform/forms/LayoutCheck.h"
 #include "platform/forms/stream/LayoutStream.h"
 
 namespace platform {
@@ -26,11 +26,10 @@ public:
         for (const LayoutObject& child : root.children)
             createChild(child);
 
-        for (const PublishedField& field : published_.fields) {
-            if (!field.isSet(form_)) {
-                throw EReadError("The stored layout of " + std::string(formClass_.name) +
-                                 " has no control " + std::string(field.name));
-            }
+        if (const PublishedField* missing = MissingControl(
+                published_, [this](const PublishedField& f) { return f.isSet(form_); })) {
+            throw EReadError("The stored layout of " + std::string(formClass_.name) +
+                             " has no control " + std::string(missing->name));
         }
         for (int i = 0; i < form_.ComponentCount(); ++i)
             form_.Components(i)->Loaded();
@@ -50,8 +49,8 @@ public:
 private:
     void createChild(const LayoutObject& object) {
         const std::string name(object.name);
-        const RegisteredClass* registered = FindClass(object.className);
-        if (!registered) {
+        const ChildCheck check = CheckChild(object, published_);
+        if (check.fault == NameFault::UnknownClass) {
             throw EClassNotFound("Class " + std::string(object.className) + " not found");
         }
         if (form_.FindComponent(name)) {
@@ -61,12 +60,9 @@ private:
             throw EReadError(name + " of class " + std::string(object.className) +
                              " cannot hold other controls");
         }
-        const PublishedField* field = nullptr;
-        for (const PublishedField& f : published_.fields) {
-            if (f.name == name)
-                field = &f;
-        }
-        if (field && !registered->info->InheritsFrom(*field->type)) {
+        const RegisteredClass* registered = check.registered;
+        const PublishedField* field = check.field;
+        if (check.fault == NameFault::WrongFieldType) {
             throw EReadError("Field " + name + " of " + std::string(formClass_.name) + " is a " +
                              std::string(field->type->name) + ", not a " +
                              std::string(object.className));
@@ -85,15 +81,15 @@ private:
     void applyProperties(TComponent& component, const ClassInfo& info, const LayoutObject& object) {
         for (const LayoutProperty& p : object.properties) {
             const std::string where = std::string(object.name) + "." + std::string(p.name);
-            const PropertyInfo* property = info.FindProperty(p.name);
-            if (!property && IsIgnoredProperty(info, p.name, p.value))
-                continue;
-            if (!property) {
+            const PropertyCheck check = CheckProperty(info, p, published_);
+            const PropertyInfo* property = check.property;
+            if (check.fault == NameFault::UnknownProperty) {
                 throw EReadError("Error reading " + where + ": property " + std::string(p.name) +
                                  " does not exist in " + std::string(info.name));
             }
-            if (property->range && p.value.kind == ValueKind::Integer &&
-                !property->range->contains(p.value.integer)) {
+            if (!property)
+                continue;
+            if (check.fault == NameFault::OutOfRange) {
                 throw EReadError("Error reading " + where + ": " + std::to_string(p.value.integer) +
                                  " is outside the range " + std::to_string(property->range->min) +
                                  " to " + std::to_string(property->range->max));
@@ -110,7 +106,7 @@ private:
                         ? "the identifier " + std::string(p.value.text)
                         : "a value of type " + std::string(ValueKindName(p.value.kind));
                 throw EReadError("Error reading " + where + ": " + given + " where " +
-                                 std::string(property->expected) + " is expected");
+                                 std::string(ExpectedValue(property->kind)) + " is expected");
             }
         }
     }

@@ -3,8 +3,7 @@
 #include <set>
 #include <string>
 
-#include "platform/forms/ClassRegistry.h"
-#include "platform/forms/IgnoredProperties.h"
+#include "platform/forms/LayoutCheck.h"
 
 namespace {
 
@@ -18,26 +17,26 @@ public:
         properties(node, info);
         for (const platform::LayoutObject& child : node.children) {
             const int line = peek();
-            const platform::RegisteredClass* registered = platform::FindClass(child.className);
-            if (!registered)
+            const platform::ChildCheck check = platform::CheckChild(child, published_);
+            if (check.fault == platform::NameFault::UnknownClass)
                 fail(line, "class " + std::string(child.className) + " is not registered");
-            for (const platform::PublishedField& f : published_.fields) {
-                if (f.name == child.name && !registered->info->InheritsFrom(*f.type)) {
-                    fail(line, std::string(child.name) + " is a " + std::string(f.type->name) +
-                                   " in the form class, not a " + std::string(child.className));
-                }
+            if (check.fault == platform::NameFault::WrongFieldType) {
+                fail(line, std::string(child.name) + " is a " +
+                               std::string(check.field->type->name) + " in the form class, not a " +
+                               std::string(child.className));
             }
             seen_.insert(std::string(child.name));
-            object(child, *registered->info);
+            object(child, *check.registered->info);
         }
     }
 
     void allControlsThere(const std::string& formClass) {
-        for (const platform::PublishedField& f : published_.fields) {
-            if (!seen_.count(std::string(f.name)))
-                fail(lines_.empty() ? 1 : lines_.front(),
-                     formClass + " needs a control " + std::string(f.name));
-        }
+        if (const platform::PublishedField* missing =
+                platform::MissingControl(published_, [this](const platform::PublishedField& f) {
+                    return seen_.count(std::string(f.name));
+                }))
+            fail(lines_.empty() ? 1 : lines_.front(),
+                 formClass + " needs a control " + std::string(missing->name));
     }
 
     [[noreturn]] static void fail(int line, const std::string& what) {
@@ -52,32 +51,22 @@ private:
         for (const platform::LayoutProperty& p : object.properties) {
             const int line = next();
             const std::string where = std::string(object.name) + "." + std::string(p.name);
-            const platform::PropertyInfo* property = info.FindProperty(p.name);
-            if (!property) {
-                if (platform::IsIgnoredProperty(info, p.name, p.value))
-                    continue;
-                fail(line, std::string(info.name) + " has no property " + std::string(p.name));
-            }
-            if (property->range && p.value.kind == platform::ValueKind::Integer &&
-                !property->range->contains(p.value.integer)) {
-                fail(line, where + " = " + std::to_string(p.value.integer) +
-                               " is outside the range " + std::to_string(property->range->min) +
-                               " to " + std::to_string(property->range->max));
-            }
-            if (property->expected == "a method name" &&
-                p.value.kind == platform::ValueKind::Identifier && !HasMethod(p.value.text)) {
-                fail(line, where + " names " + std::string(p.value.text) +
-                               ", which is no method of the form class");
+            const platform::PropertyCheck check = platform::CheckProperty(info, p, published_);
+            switch (check.fault) {
+                case platform::NameFault::UnknownProperty:
+                    fail(line, std::string(info.name) + " has no property " + std::string(p.name));
+                case platform::NameFault::OutOfRange:
+                    fail(line, where + " = " + std::to_string(p.value.integer) +
+                                   " is outside the range " +
+                                   std::to_string(check.property->range->min) + " to " +
+                                   std::to_string(check.property->range->max));
+                case platform::NameFault::UnknownMethod:
+                    fail(line, where + " names " + std::string(p.value.text) +
+                                   ", which is no method of the form class");
+                default:
+                    break;
             }
         }
-    }
-
-    bool HasMethod(std::string_view name) const {
-        for (const platform::PublishedMethod& m : published_.methods) {
-            if (m.name == name)
-                return true;
-        }
-        return false;
     }
 
     const std::vector<int>& lines_;
