@@ -49,7 +49,12 @@ flock "$lock" tests/win32/wine-xsession.sh bash -c measure
 echo "measuring took $(($(date +%s) - started)) s"
 
 # field FILE PATTERN: the first line of FILE that matches PATTERN (an extended regular expression).
-field() { grep -E -m1 "$2" "$work/$1" || true; }
+# A figure that no line gives (a benchmark renamed or reworded it, or failed before it) ends the
+# run, so that the table never shows an empty cell.
+: >"$work/missing"
+field() {
+    grep -E -m1 "$2" "$work/$1" || { echo "$1: $2" >>"$work/missing"; true; }
+}
 number() { sed -E "s/$2/\\1/" <<<"$(field "$1" "$2")"; }
 
 startup_ratio=$(number startup '^start-up median ratio ([0-9.]+).*')
@@ -62,6 +67,10 @@ later=$(number window '^first drawing .*a later drawing ([0-9.]+ ms).*')
 first_ratio=$(number window '^first drawing .*: ([0-9.]+) x .*')
 build_none=$(number window '^building the window without pictures: (.*)$')
 build_with() { number window "^building the window with the scan and $1 inner-disk pictures: ([0-9.]+ ms).*"; }
+built=()
+for disks in 1 6 12 24; do
+    built+=("$(build_with "$disks")")
+done
 build_each=$(number window '^building the window: (-?[0-9.]+ ms) an inner-disk picture$')
 open=$(number memory '^peak resident after opening: (.*)$')
 visited=$(number memory '^peak resident after 24 steps: (.*)$')
@@ -70,6 +79,12 @@ soak_diff=$(number soak '^difference: (.*)$')
 soak_reports=$(number soak '^reports ([0-9]+) .*$')
 soak_drags=$(number soak '^reports [0-9]+ \(of them ([0-9]+) by drags.*$')
 soak_view=$(number soak '^view at the end \(the screen\): (.*)$')
+
+if [[ -s $work/missing ]]; then
+    echo "bench: no line of the benchmarks' output gives these figures (file: pattern):" >&2
+    sed 's/^/  /' "$work/missing" >&2
+    exit 1
+fi
 
 cat <<TABLE
 
@@ -81,7 +96,7 @@ cat <<TABLE
 | a step change: one position report through the handler and the repaint of the area it marks, against SetDIBitsToDevice of the scan rectangle and MaskBlt of the disk into a DIB section | $step_ratio × ($step_times) |
 | heap allocations (operator new) per step, once every picture has been shown | $allocations |
 | a step to a picture drawn for the first time, against a later step to it | $first_ratio × ($first against $later) |
-| building the window: without pictures; with the scan and 1, 6, 12, 24 inner-disk pictures | $build_none; $(build_with 1), $(build_with 6), $(build_with 12), $(build_with 24): $build_each a picture |
+| building the window: without pictures; with the scan and 1, 6, 12, 24 inner-disk pictures | $build_none; ${built[0]}, ${built[1]}, ${built[2]}, ${built[3]}: $build_each a picture |
 | peak resident memory after opening, against the bare window | $open |
 | peak resident memory after all 24 steps, against the bare window | $visited |
 | CPU time over 10 s with the window open and untouched | $idle |
