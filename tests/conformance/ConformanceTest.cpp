@@ -7,7 +7,9 @@
 
 #include "platform/controls/Edit.h"
 #include "platform/controls/Form.h"
+#include "platform/controls/Image.h"
 #include "platform/controls/TrackBar.h"
+#include "tests/codecs/Fixtures.h"
 #include "tests/conformance/SeamDriver.h"
 
 namespace {
@@ -160,6 +162,48 @@ TEST_F(Seam, AWheelTurnOverTheWindowTurnsTheSliderWhereverTheFocusIs) {
         EXPECT_NE(bar->Position(), 25);
         EXPECT_EQ(seen.back(), bar->Position());
     }
+}
+
+TEST_F(Seam, PicturesArePaintedInOrderWithTheKeyColourLeftOut) {
+    // A scan of a colour ramp under a disk of a checker in blue and the key colour, pure red,
+    // which its bottom-left pixel names; the window colour around them.
+    constexpr std::uint32_t kWindow = 0xDEC68D;  // stored with red in the lowest byte: 0x8DC6DE
+    constexpr std::uint32_t kKey = 0xFF0000, kBlue = 0x0000FF;
+    const auto scanPixel = [](int x, int y) {
+        return static_cast<std::uint32_t>((x * 4) << 16 | (y * 4) << 8 | 0x40);
+    };
+    const auto diskPixel = [](int x, int y) { return (x / 2 + y / 2) % 2 ? kKey : kBlue; };
+    form.SetColor(static_cast<TColor>(0x8DC6DE));
+    auto* scan = new TImage(&form);
+    scan->SetParent(&form);
+    scan->ReadPictureData(fixtures::MakeRecord("TBitmap", fixtures::MakeBmp(60, 40, scanPixel)));
+    scan->SetBounds(100, 100, 60, 40);
+    auto* disk = new TImage(&form);
+    disk->SetParent(&form);
+    disk->SetTransparent(true);
+    disk->ReadPictureData(fixtures::MakeRecord("TBitmap", fixtures::MakeBmp(20, 20, diskPixel)));
+    disk->SetBounds(110, 110, 20, 20);
+    driver->Flush();
+
+    const platform::Rect area{90, 90, 80, 60};
+    const std::vector<std::uint32_t> shown = driver->Grab(form, area);
+    ASSERT_EQ(shown.size(), static_cast<std::size_t>(area.width * area.height));
+    int wrong = 0;
+    std::string first;
+    for (int y = area.top; y < area.bottom(); ++y) {
+        for (int x = area.left; x < area.right(); ++x) {
+            std::uint32_t expected = kWindow;
+            if (x >= 100 && x < 160 && y >= 100 && y < 140)
+                expected = scanPixel(x - 100, y - 100);
+            if (x >= 110 && x < 130 && y >= 110 && y < 130 && diskPixel(x - 110, y - 110) != kKey)
+                expected = kBlue;
+            const std::uint32_t seen =
+                shown[static_cast<std::size_t>((y - area.top) * area.width + (x - area.left))];
+            if (seen != expected && wrong++ == 0)
+                first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "first at " << first;
 }
 
 }  // namespace

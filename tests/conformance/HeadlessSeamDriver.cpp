@@ -3,6 +3,7 @@
 
 #include "platform/controls/Edit.h"
 #include "platform/controls/Form.h"
+#include "platform/graphics/ImageCanvas.h"
 #include "tests/conformance/SeamDriver.h"
 #include "tests/support/HeadlessBackend.h"
 
@@ -24,6 +25,17 @@ public:
     std::string SelectedText(TEdit& edit) override {
         return HeadlessBackend::SelectedText(
             static_cast<platform::backend::NativeEdit&>(edit.Native()));
+    }
+    // A headless window shows what a paint of the area draws.
+    std::vector<std::uint32_t> Grab(TForm& form, const platform::Rect& area) override {
+        platform::ImageCanvas canvas(area.right(), area.bottom());
+        static_cast<platform::backend::FormEvents&>(form).Paint(canvas, area);
+        std::vector<std::uint32_t> pixels;
+        for (int y = area.top; y < area.bottom(); ++y) {
+            for (int x = area.left; x < area.right(); ++x)
+                pixels.push_back(canvas.Pixel(x, y));
+        }
+        return pixels;
     }
 };
 

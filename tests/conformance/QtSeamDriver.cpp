@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 #include <QWheelEvent>
@@ -46,6 +47,18 @@ public:
     std::string SelectedText(TEdit& edit) override {
         auto* box = qobject_cast<QLineEdit*>(WidgetOf(edit));
         return box ? box->selectedText().toStdString() : std::string();
+    }
+    std::vector<std::uint32_t> Grab(TForm& form, const platform::Rect& area) override {
+        const QImage shot = WidgetOf(form)
+                                ->grab(QRect(area.left, area.top, area.width, area.height))
+                                .toImage()
+                                .convertToFormat(QImage::Format_RGB32);
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x)
+                pixels.push_back(shot.pixel(x, y) & 0x00FFFFFFu);
+        }
+        return pixels;
     }
 
 private:

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/core/Geometry.h"
 
 class TForm;
 class TWinControl;
@@ -28,6 +32,8 @@ public:
     virtual void Flush() = 0;
     // The text selected in the box.
     virtual std::string SelectedText(TEdit& edit) = 0;
+    // What the window shows in `area` of its client, row by row, as 0xRRGGBB.
+    virtual std::vector<std::uint32_t> Grab(TForm& form, const platform::Rect& area) = 0;
 };
 
 // The driver of the back end this suite is built for.

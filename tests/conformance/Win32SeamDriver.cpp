@@ -74,6 +74,37 @@ public:
             return "";
         return platform::win32::Narrow(text.substr(from, to - from));
     }
+    // Read back from the screen, as a user sees the window.
+    std::vector<std::uint32_t> Grab(TForm& form, const platform::Rect& area) override {
+        Flush();
+        HWND window = WindowOf(form);
+        HDC screen = GetDC(window);
+        HDC memory = CreateCompatibleDC(screen);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = area.width;
+        info.bmiHeader.biHeight = -area.height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        std::vector<std::uint32_t> pixels;
+        if (bitmap) {
+            HGDIOBJ previous = SelectObject(memory, bitmap);
+            BitBlt(memory, 0, 0, area.width, area.height, screen, area.left, area.top, SRCCOPY);
+            GdiFlush();
+            const auto* words = static_cast<const std::uint32_t*>(bits);
+            pixels.assign(words, words + static_cast<std::size_t>(area.width) * area.height);
+            for (std::uint32_t& p : pixels)
+                p &= 0x00FFFFFFu;
+            SelectObject(memory, previous);
+            DeleteObject(bitmap);
+        }
+        DeleteDC(memory);
+        ReleaseDC(window, screen);
+        return pixels;
+    }
 
 private:
     static WPARAM VirtualKey(Key key) {
