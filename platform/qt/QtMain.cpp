@@ -8,6 +8,7 @@
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/QtPlatformStart.h"
+#include "platform/qt/ScaleSettings.h"
 #include "platform/qt/ResourceLimits.h"
 #include "platform/qt/RuntimeFolder.h"
 #include "platform/qt/ShowCommand.h"

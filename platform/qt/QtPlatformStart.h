@@ -4,19 +4,12 @@
 
 namespace platform::qt {
 
-// Removes from this process's environment the toolkit's scale settings (QT_SCALE_FACTOR,
-// QT_SCREEN_SCALE_FACTORS, QT_FONT_DPI) that are not finite numbers that scale the window by
-// 0.25 to 8, or that together scale it outside that range, and writes one line on `warnings` for
-// each setting or group removed. The toolkit then draws at the desktop's own scale. Call it before
-// the toolkit starts.
-void IgnoreUnusableScaleSettings(const char* commandName, std::FILE* warnings);
-
 // Between these two calls the toolkit opens its platform (the Qt application object is
 // constructed). A failure there, or a platform that opens without a screen to show a window on or
-// with a screen of fewer than 15 bits a pixel, ends the process with exit code 1 and one sentence on the standard error that names the
-// platform tried and says how to run the program; the half-opened platform is not torn down.
-// What the toolkit and its libraries write meanwhile is held back, and passed on once the
-// platform is open. `commandName` is the program's argv[0].
+// with a screen of fewer than 15 bits a pixel, ends the process with exit code 1 and one sentence
+// on the standard error that names the platform tried and says how to run the program; the
+// half-opened platform is not torn down. What the toolkit and its libraries write meanwhile is held
+// back, and passed on once the platform is open. `commandName` is the program's argv[0].
 void BeginPlatformStart(const char* commandName);
 void FinishPlatformStart();
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/QtPlatformStart.h"
+#include "platform/qt/ScaleSettings.h"
 
 namespace {
 
