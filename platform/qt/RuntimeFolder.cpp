@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace platform::qt {
@@ -13,6 +15,29 @@ namespace {
 std::string& PrivateFolder() {
     static std::string folder;
     return folder;
+}
+
+// The folder's name where a signal handler may read it.
+char folderForSignals[256];
+
+// Ended by a signal that asks it to end (kill, Ctrl+C, the terminal closed), the program removes
+// its folder first and then ends as the signal would have ended it.
+void RemoveAndEnd(int signal) {
+    if (folderForSignals[0] != '\0')
+        rmdir(folderForSignals);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void RemoveOnEndingSignals(const std::string& folder) {
+    if (folder.size() >= sizeof folderForSignals)
+        return;
+    std::memcpy(folderForSignals, folder.c_str(), folder.size() + 1);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        // A signal that the launcher ignores stays ignored.
+        if (std::signal(signal, RemoveAndEnd) == SIG_IGN)
+            std::signal(signal, SIG_IGN);
+    }
 }
 
 bool IsFolder(const char* path) {
@@ -60,6 +85,7 @@ void ChooseRuntimeFolder() {
     // mkdtemp makes the folder with the mode 0700 that the toolkit asks for.
     if (mkdtemp(folder.data())) {
         PrivateFolder() = folder;
+        RemoveOnEndingSignals(folder);
         setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
     }
 }
@@ -90,6 +116,7 @@ void RemovePrivateRuntimeFolder() {
         return;
     // Nothing of the program's is in it; should the toolkit have left something, it stays.
     rmdir(folder.c_str());
+    folderForSignals[0] = '\0';
     folder.clear();
 }
 

@@ -10,7 +10,7 @@ namespace platform::qt {
 // where no session bus is known, the bus library launches one for the X display (dbus-launch and
 // a dbus-daemon that outlive the program). While this object lives, XDG_RUNTIME_DIR names a usable
 // folder: the one given, the user's own under /run/user, or else a private one made here and
-// removed at the end; and DBUS_SESSION_BUS_ADDRESS names the bus in that folder, the place the
+// removed at the end, also at an end by SIGTERM, SIGINT or SIGHUP; and DBUS_SESSION_BUS_ADDRESS names the bus in that folder, the place the
 // bus library looks first, so that none is launched when there is none. Make it before the
 // toolkit starts.
 class RuntimeFolder {

@@ -1,5 +1,6 @@
 #include "platform/win32/Win32TrackBar.h"
 
+#include "platform/win32/AccessibleValueText.h"
 #include "platform/win32/Utf16.h"
 #include "platform/win32/Win32Window.h"
 
@@ -63,11 +64,17 @@ public:
     void SetAccessibleName(const std::string& name) override {
         SetWindowTextW(Handle(), Widen(name).c_str());
     }
+    // What the position means: readers speak a track bar's value on every change, and the
+    // system's value is the bare position.
+    void SetAccessibleDescription(const std::string& description) override {
+        valueText_.Set(Widen(description));
+    }
 
 private:
     int Position() const { return static_cast<int>(SendMessageW(Handle(), TBM_GETPOS, 0, 0)); }
 
     backend::TrackBarEvents& events_;
+    AccessibleValueText valueText_{Handle()};
     int wheel_ = 0;
 };
 

@@ -47,15 +47,21 @@ launcher=()
 # exit code 1 and writes one line, a sentence from the program, that holds each of WORDS
 # (separated by '|').
 refuses() {
-    local label=$1 words=$2 code=0 word
+    local label=$1 words=$2 code=0
     shift 2
     timeout -k 5 20 "${launcher[@]}" env "$@" "$program" >/dev/null 2>"$work/stderr" || code=$?
-    local output
-    output=$(cat "$work/stderr")
     if ((code != 1)); then
-        failed "$label: the program $(ending "$code"), not with exit code 1: $output"
+        failed "$label: the program $(ending "$code"), not with exit code 1: $(cat "$work/stderr")"
         return
     fi
+    one_sentence "$label" "$words"
+}
+
+# one_sentence LABEL WORDS: what the program wrote is one line, a sentence from the program that
+# holds each of WORDS (separated by '|').
+one_sentence() {
+    local label=$1 words=$2 word output
+    output=$(cat "$work/stderr")
     if [[ $(wc -l <"$work/stderr") != 1 || $output != "$name: "* ]]; then
         failed "$label: not one sentence from the program: $output"
         return
@@ -66,6 +72,33 @@ refuses() {
         [[ $output == *"$word"* ]] || failed "$label: the sentence does not say '$word': $output"
     done
     ((failures > before)) || echo "ok: $label: $output"
+}
+
+# refuses_or_opens LABEL WORDS: started through the launcher, the program either refuses as
+# `refuses` says, or opens a working window that Alt+F4 closes with exit code 0.
+refuses_or_opens() {
+    local label=$1 words=$2 code=0 win=""
+    "${launcher[@]}" "$program" >/dev/null 2>"$work/stderr" &
+    local pid=$!
+    for _ in $(seq 200); do
+        kill -0 "$pid" 2>/dev/null || break
+        win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1 || true)
+        [[ -z $win ]] || break
+        sleep 0.1
+    done
+    if [[ -z $win ]]; then
+        kill -KILL "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || code=$?
+        # The same checks as a refusal, on the ending seen here.
+        ((code != 1)) || { one_sentence "$label" "$words"; return; }
+        failed "$label: the program $(ending "$code"), with no window: $(cat "$work/stderr")"
+        return
+    fi
+    xdotool windowactivate --sync "$win" key alt+F4
+    timeout 10 tail --pid="$pid" -f /dev/null || kill -KILL "$pid"
+    wait "$pid" || code=$?
+    ((code == 0)) || failed "$label: the window opened, but after Alt+F4 the program $(ending "$code")"
+    ((code != 0)) || echo "ok: $label: the window opened and closed"
 }
 
 # opens LABEL SCALE WARNING ENV-ARGUMENTS...: started with `env ENV-ARGUMENTS`, the program
@@ -224,9 +257,11 @@ refuses "5 open files (ulimit -n 5)" "files|ulimit -n 5"
 if nm -D "$program" 2>/dev/null | grep -q __asan_init; then
     echo "skip: address space limits: the program is built with the address sanitizer"
 else
+    # How much room the toolkit takes differs between its versions: at these sizes Qt 6.4 fails
+    # to start a thread and to load its X11 platform; either ending is sound.
     for kib in 102400 92160; do
         limited "-v $kib"
-        refuses "an address space of $((kib / 1024)) MB (ulimit -v $kib)" \
+        refuses_or_opens "an address space of $((kib / 1024)) MB (ulimit -v $kib)" \
             "the address space is limited|ulimit -v $kib"
     done
 fi
@@ -272,6 +307,25 @@ for temporary in fresh missing; do
     fi
     rm -rf "$work/home" "$work/tmp"
 done
+# Ended by SIGTERM, it leaves nothing behind either.
+mkdir "$work/tmp"
+env -u XDG_RUNTIME_DIR -u DBUS_SESSION_BUS_ADDRESS "TMPDIR=$work/tmp" "$program" 2>/dev/null &
+pid=$!
+if (wait_window "$pid" >/dev/null 2>&1); then
+    kill -TERM "$pid"
+    code=0
+    wait "$pid" || code=$?
+    left=$(find "$work/tmp" -mindepth 1)
+    if [[ -n $left ]]; then
+        failed "ended by SIGTERM, the program left: $left"
+    else
+        echo "ok: ended by SIGTERM, the program $(ending "$code") and left nothing"
+    fi
+else
+    failed "no window opened for the SIGTERM case"
+    kill -KILL "$pid" 2>/dev/null || true
+fi
+rm -rf "$work/tmp"
 
 # The window destroyed by another client ends the program as a closed window does.
 "$program" 2>"$work/stderr" &
