@@ -18,7 +18,7 @@ for skipped in "the tests are skipped" "the benchmarks are skipped"; do
 done
 targets=$(cmake --build "$work" --target help | sed -n 's/^\.\.\. //p')
 grep -qx cipherdisk <<<"$targets" || fail "the build has no cipherdisk target"
-for absent in window_test qt_test_main window_bench; do
+for absent in qt_window_test qt_test_main window_bench; do
     if grep -qx "$absent" <<<"$targets"; then fail "the build still has $absent"; fi
 done
 echo "ok: without GoogleTest and Google Benchmark the build makes the program and skips the rest"

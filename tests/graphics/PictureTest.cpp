@@ -6,7 +6,7 @@
 #include <jerror.h>
 // clang-format on
 
-#include "Fixtures.h"
+#include "tests/codecs/Fixtures.h"
 #include "platform/codecs/PictureRecord.h"
 #include "platform/core/Exceptions.h"
 #include "platform/graphics/Bitmap.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "Fixtures.h"
+#include "tests/codecs/Fixtures.h"
 #include "platform/core/Resources.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/ImageCanvas.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "Fixtures.h"
+#include "tests/codecs/Fixtures.h"
 #include "platform/codecs/JpegReader.h"
 #include "platform/graphics/Bitmap.h"
 #include "platform/graphics/JpegImage.h"
