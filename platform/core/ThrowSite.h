@@ -30,9 +30,9 @@ CaughtFailure CaptureCurrentFailure();
 // empty when no module holds it. The back end supplies it, as the system knows its modules.
 ThrowSite ModuleSiteOf(const void* address);
 
-// The executable's throw recorder (see RecordThrowSites in the back ends' CMake files) installs
-// the function that tells where the thread's most recent throw happened. Libraries and tools have
-// none, and then sites stay empty.
+// The executable's throw recorder (ThrowRecorder.cpp, linked by record_throw_sites in the back
+// ends' CMake files) installs the function that tells where the thread's most recent throw
+// happened. Libraries and tools have none, and then sites stay empty.
 using ThrowSiteSource = ThrowSite (*)();
 void SetThrowSiteSource(ThrowSiteSource source);
 
