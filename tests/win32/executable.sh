@@ -10,7 +10,7 @@ source "$(dirname "$0")/../e2e/lib.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-system_dlls=" ADVAPI32.dll COMCTL32.dll COMDLG32.dll GDI32.dll KERNEL32.dll msvcrt.dll ole32.dll
+system_dlls=" ADVAPI32.dll COMCTL32.dll COMDLG32.dll GDI32.dll KERNEL32.dll msvcrt.dll OLEACC.dll ole32.dll
     OLEAUT32.dll SHELL32.dll USER32.dll UxTheme.dll WS2_32.dll "
 imports=$(x86_64-w64-mingw32-objdump -p "$program" | sed -n 's/^\tDLL Name: //p')
 [[ -n $imports ]] || fail "no imports are listed: is this a Windows program?"
