@@ -174,6 +174,12 @@ void TWinControl::SetNative(std::unique_ptr<platform::backend::NativeControl> na
     native_->SetTabStop(tabStop_);
 }
 
+void TWinControl::ReleaseNative() {
+    for (TControl* c : std::vector<TControl*>(controls_))
+        c->SetParent(nullptr);
+    native_.reset();
+}
+
 void TWinControl::SetParent(TWinControl* parent) {
     TControl::SetParent(parent);
     native_->SetParent(parent ? parent->native_.get() : nullptr);

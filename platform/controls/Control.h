@@ -134,6 +134,9 @@ public:
 protected:
     // Takes the native side made for this control; called once, by the derived constructor.
     void SetNative(std::unique_ptr<platform::backend::NativeControl> native);
+    // Takes the controls it holds out and destroys the native side, for a derived destructor
+    // whose class the native side reports to: afterwards nothing reaches the native side.
+    void ReleaseNative();
     void BoundsChanged(const platform::Rect& oldBounds) override;
     void VisibleChanged() override;
     void AccessibleTextChanged(bool name) override;

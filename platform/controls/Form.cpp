@@ -34,8 +34,11 @@ TForm::TForm(TComponent* owner) : TWinControl(owner) {
 }
 
 TForm::~TForm() {
-    // The controls go first: their native windows are children of this one.
+    // The controls go first: their native windows are children of this one. Then the window
+    // itself, while this is still a whole form: the toolkit may report to it as its windows go
+    // (a focused control's window that is hidden passes the focus on through FormEvents).
     DestroyComponents();
+    ReleaseNative();
 }
 
 void TForm::SetCaption(const std::string& caption) {

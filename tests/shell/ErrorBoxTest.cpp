@@ -141,11 +141,14 @@ TEST_F(ErrorBox, TheFallbackAddressIsWhereTheFailureWasThrown) {
     ASSERT_EQ(recorder.boxes.size(), 3u);
     const std::uintptr_t here = BoxAddress(recorder.boxes[0].text);
     // The address is the return address of the call of the throw entry: inside the throwing
-    // function, or just past its end when that call is its last instruction.
+    // function, or just past its end when that call is its last instruction; so after its start
+    // and no further than the next function's (or, where that lies before it, a generous size).
     const std::uintptr_t start = ModuleOffsetOf(ThrowHere);
+    const std::uintptr_t other = ModuleOffsetOf(ThrowThere);
     ASSERT_NE(start, 0u);
+    const std::uintptr_t end = other > start ? other : start + 1024;
     EXPECT_GT(here, start) << recorder.boxes[0].text;
-    EXPECT_LE(here, start + 128) << recorder.boxes[0].text;
+    EXPECT_LE(here, end) << recorder.boxes[0].text;
     EXPECT_NE(BoxAddress(recorder.boxes[1].text), here);
     EXPECT_EQ(BoxAddress(recorder.boxes[2].text), here);
 }
