@@ -42,7 +42,9 @@ while IFS='|' read -r file title; do
     pid=$!
     box=$(wait_window "$pid")
     # The name the window manager shows, UTF-8; xprop quotes it unless it is empty.
-    caption=$(xprop -id "$box" _NET_WM_NAME | sed 's/^[^=]*= //; s/^"\(.*\)"$/\1/')
+    # In a locale that is not UTF-8, newer xprop writes the bytes of any other character as
+    # octal escapes.
+    caption=$(LC_ALL=C.UTF-8 xprop -id "$box" _NET_WM_NAME | sed 's/^[^=]*= //; s/^"\(.*\)"$/\1/')
     line="${title:+$title: }Bitmap image is not valid."
     xdotool windowactivate --sync "$box"
     xdotool key Return
