@@ -45,8 +45,8 @@ bool IsFolder(const char* path) {
     return path && *path && stat(path, &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// What the toolkit accepts, as the base directory specification asks: a folder of the user's
-// own that only the user may enter.
+// What the toolkit accepts as a runtime folder, as the desktop's own rules for it ask: a folder
+// of the user's own that only the user may enter.
 bool UsableRuntimeFolder(const char* path) {
     struct stat info {};
     return path && *path == '/' && stat(path, &info) == 0 && S_ISDIR(info.st_mode) &&
