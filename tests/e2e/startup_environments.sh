@@ -255,9 +255,12 @@ refuses "a stack of 64 KB (ulimit -s 64)" "stack|ulimit -s 64"
 limited "-n 5"
 refuses "5 open files (ulimit -n 5)" "files|ulimit -n 5"
 # The toolkit's version, from the library the program loads.
-qt_core=$(readlink -f "$(ldd "$program" | awk '/libQt6Core/ { print $3; exit }')")
+qt_core=$(readlink -f "$(ldd "$program" | awk '/libQt6Core/ { print $3 }')")
 qt_version=${qt_core##*.so.}
-if nm -D "$program" 2>/dev/null | grep -q __asan_init; then
+# The symbols are read whole before they are searched: a search that stops at its first match
+# would end nm with SIGPIPE, which pipefail counts as no match.
+symbols=$(nm -D "$program" 2>/dev/null || true)
+if [[ $symbols == *__asan_init* ]]; then
     echo "skip: address space limits: the program is built with the address sanitizer"
 elif [[ $qt_version != 6.4.* ]]; then
     # Under Qt 6.8 the program still hangs at these limits (at start at 90 MB, at exit at 100 MB):
