@@ -16,6 +16,10 @@ function(embed_resource target name file)
         embed_windows_resource(${target} ${name} "${file}" "${dir}/${id}")
         return()
     endif()
+    if(EMSCRIPTEN)
+        embed_wasm_resource(${target} ${name} "${file}" "${dir}" ${id})
+        return()
+    endif()
     file(WRITE "${asm}.in"
 "    .section .rodata.cipherdisk_res_${id},\"a\"
     .balign 4096
@@ -72,4 +76,45 @@ function(embed_windows_resource target name file stem)
     configure_file("${stem}.rc.in" "${stem}.rc" COPYONLY)
     set_source_files_properties("${stem}.rc" PROPERTIES OBJECT_DEPENDS "${carried}")
     target_sources(${target} PRIVATE "${stem}.rc")
+endfunction()
+
+# embed_wasm_resource(<target> <NAME> <file> <dir> <id>)
+#
+# The same for WebAssembly, whose data symbols must each carry their size: the block is one symbol
+# sized by the assembler, and its length a second one beside it, since an end label would be a
+# data symbol of no size. The bytes land in the module's data, read-only by convention.
+function(embed_wasm_resource target name file dir id)
+    set(asm "${dir}/${id}.S")
+    set(reg "${dir}/${id}_register.cpp")
+    set(block cipherdisk_res_${id})
+    file(WRITE "${asm}.in"
+"    .section .rodata.${block},\"\",@
+    .globl ${block}_begin
+    .globl ${block}_size
+    .p2align 4
+${block}_begin:
+    .incbin \"${file}\"
+.L${block}_end:
+    .size ${block}_begin, .L${block}_end - ${block}_begin
+    .p2align 2
+${block}_size:
+    .int32 .L${block}_end - ${block}_begin
+    .size ${block}_size, 4
+")
+    file(WRITE "${reg}.in"
+"#include \"platform/core/Resources.h\"
+
+#include <cstdint>
+
+extern \"C\" const unsigned char ${block}_begin[];
+extern \"C\" const std::uint32_t ${block}_size;
+
+namespace {
+const platform::ResourceRegistration registration{\"${name}\", ${block}_begin, ${block}_size};
+}
+")
+    configure_file("${asm}.in" "${asm}" COPYONLY)
+    configure_file("${reg}.in" "${reg}" COPYONLY)
+    set_source_files_properties("${asm}" PROPERTIES OBJECT_DEPENDS "${file}")
+    target_sources(${target} PRIVATE "${asm}" "${reg}")
 endfunction()

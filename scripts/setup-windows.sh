@@ -29,28 +29,8 @@ packages=(
     wixl msitools faketime
 )
 
-mapfile -t installed < <(dpkg-query -W -f='${db:Status-Abbrev}${Package}\n' "${packages[@]}" \
-    2>/dev/null | sed -n 's/^ii *//p')
-missing=()
-for p in "${packages[@]}"; do
-    [[ " ${installed[*]} " == *" $p "* ]] || missing+=("$p")
-done
-
-if ((${#missing[@]})); then
-    sudo=()
-    if [[ $(id -u) -ne 0 ]]; then
-        if ! command -v sudo >/dev/null; then
-            echo "setup-windows: installing packages needs root or sudo, and neither is available;" \
-                "as root, run: apt-get install --no-install-recommends ${missing[*]}" >&2
-            exit 1
-        fi
-        sudo=(sudo)
-    fi
-    echo "Installing: ${missing[*]}"
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-        "${missing[@]}"
-fi
+source scripts/debian-packages.sh
+install_missing setup-windows "${packages[@]}"
 
 mkdir -p "$deps"
 # Two set-ups at once (two checkouts' test runs) take turns; the second then finds the stamps.
@@ -75,49 +55,12 @@ cmake_install() {
     fi
 }
 
-# Fetches Debian's libjpeg-turbo source package of the given version into $deps/work/source
-# through a private deb-src list made from the machine's own sources, so that neither root nor a
-# change to the machine's apt set-up is needed.
-fetch_libjpeg_source() {
-    local version=$1 apt=$deps/work/apt
-    mkdir -p "$apt/sources" "$apt/lists/partial" "$apt/cache/archives/partial" "$deps/work/source"
-    if [[ -f /etc/apt/sources.list.d/debian.sources ]]; then
-        sed 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
-            >"$apt/sources/debian-src.sources"
-    fi
-    if [[ -f /etc/apt/sources.list ]]; then
-        sed -n 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list >"$apt/sources/debian-src.list"
-    fi
-    local options=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$apt/sources"
-        -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache" -qq)
-    # As root apt would hand the download to its unprivileged user, who may not write here.
-    if [[ $(id -u) -eq 0 ]]; then options+=(-o APT::Sandbox::User=root); fi
-    if ! apt-get "${options[@]}" --error-on=any update ||
-        ! (cd "$deps/work/source" &&
-            apt-get "${options[@]}" source --download-only "libjpeg-turbo=$version"); then
-        echo "setup-windows: could not fetch Debian's source package libjpeg-turbo $version" \
-            "(the Linux library's version) through deb-src entries made from the machine's apt" \
-            "sources; check that those sources are reachable and still hold that version." >&2
-        exit 1
-    fi
-}
-
 build_libjpeg() {
-    local version=$1 upstream
-    upstream=${version#*:}
-    upstream=${upstream%-*}
+    local version=$1 source
     echo "Building libjpeg-turbo $version for MinGW (static, SIMD) into $prefix"
     rm -rf "$deps/work"
     mkdir -p "$deps/work"
-    fetch_libjpeg_source "$version"
-    local source=$deps/work/libjpeg-turbo-$upstream
-    tar -xzf "$deps/work/source/libjpeg-turbo_$upstream.orig.tar.gz" -C "$deps/work"
-    tar -xJf "$deps/work/source/libjpeg-turbo_${version#*:}.debian.tar.xz" -C "$source"
-    # Debian's patches, so that this library is the Linux one's code, fixes included.
-    while read -r patch _; do
-        [[ -z $patch || $patch == \#* ]] && continue
-        patch -s -p1 -d "$source" <"$source/debian/patches/$patch"
-    done <"$source/debian/patches/series"
+    source=$(unpack_libjpeg_source setup-windows "$version" "$deps/work")
     cmake_install libjpeg-turbo "$source" -DENABLE_SHARED=0 -DENABLE_STATIC=1 \
         -DWITH_SIMD=1 -DREQUIRE_SIMD=1 -DWITH_TURBOJPEG=0
     rm -rf "$deps/work"

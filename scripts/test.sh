@@ -2,7 +2,7 @@
 # Sets up what building and testing needs, builds and runs every test. PRESET chooses another
 # build: the sanitizer build (PRESET=asan), the build compiled with clang (PRESET=clang). The
 # Windows build (PRESET=windows) has a set-up of its own, scripts/setup-windows.sh, in place of
-# the Linux packages.
+# the Linux packages; so has the browser build (PRESET=web), scripts/setup-web.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${PRESET:-default}"
@@ -16,6 +16,8 @@ if [[ $preset == windows ]]; then
     export CIPHERDISK_WINEPREFIX
     trap 'scripts/wine-run.sh --stop' EXIT
     scripts/wine-run.sh --prepare
+elif [[ $preset == web ]]; then
+    bash scripts/setup-web.sh
 elif [[ $preset == clang ]]; then
     bash scripts/setup.sh run test clang
 else

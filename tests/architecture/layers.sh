@@ -2,8 +2,8 @@
 # layers.sh SOURCE_DIR BUILD_DIR
 # The layers keep their direction: the program's own code (unit1/, app/) and the neutral folders of
 # platform/ include no toolkit or window-system header, and the build gives them no toolkit
-# include path, so a wrong-way include does not even compile. Only platform/qt includes Qt and only
-# platform/win32 includes the Win32 API.
+# include path, so a wrong-way include does not even compile. Only platform/qt includes Qt, only
+# platform/win32 includes the Win32 API, and only platform/web calls into the browser's page.
 set -euo pipefail
 src=$1 build=$2
 neutral=(app unit1 platform/core platform/codecs platform/forms platform/graphics platform/backend
@@ -11,8 +11,8 @@ neutral=(app unit1 platform/core platform/codecs platform/forms platform/graphic
 status=0
 
 # A toolkit or window-system header: Qt's (<QWidget>, <QtCore/...>, <qglobal.h>), the Win32 API's,
-# X11's or Wayland's.
-pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](Q[A-Za-z]|Qt[A-Za-z]*/|q[a-z]+\.h|windows\.h|winuser\.h|wingdi\.h|commctrl\.h|X11/|wayland-)'
+# X11's, Wayland's, Emscripten's or the web back end's calls into the page.
+pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](Q[A-Za-z]|Qt[A-Za-z]*/|q[a-z]+\.h|windows\.h|winuser\.h|wingdi\.h|commctrl\.h|X11/|wayland-|emscripten|platform/web/)'
 for dir in "${neutral[@]}"; do
     if hits=$(grep -rnE "$pattern" "$src/$dir" --include='*.h' --include='*.cpp'); then
         echo "FAIL: a neutral file includes a toolkit header:"
@@ -27,6 +27,16 @@ fi
 if [[ -d $src/platform/win32 ]] &&
     hits=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<Q' "$src/platform/win32"); then
     echo "FAIL: the Win32 back end includes Qt:"; echo "$hits"; status=1
+fi
+if [[ -d $src/platform/web ]] &&
+    hits=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](Q[A-Za-z]|windows\.h|commctrl\.h|platform/(qt|win32)/)' \
+        "$src/platform/web"); then
+    echo "FAIL: the web back end includes another toolkit or back end:"; echo "$hits"; status=1
+fi
+# The page is called only from the web back end: nothing else declares or calls its functions.
+if hits=$(grep -rnE '\bweb_[a-z_]+\(' "$src/app" "$src/unit1" "$src/platform/qt" \
+    "$src/platform/win32" "${neutral[@]/#/$src/}" --include='*.h' --include='*.cpp'); then
+    echo "FAIL: the page is called from outside the web back end:"; echo "$hits"; status=1
 fi
 
 # The compile commands of the neutral sources carry no Qt include path.

@@ -28,5 +28,5 @@ activate_main() {
 # region that differ from STEP.
 view_differs() {
     xwd -id "$1" -silent | convert xwd:- ppm:"$WORK/view.ppm"
-    "$here/composite.py" "$WORK/view.ppm" "$2" "$PICTURES" "${@:3}" || true
+    "$here/../support/composite.py" "$WORK/view.ppm" "$2" "$PICTURES" "${@:3}" || true
 }

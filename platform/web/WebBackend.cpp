@@ -1,0 +1,157 @@
+#include "platform/web/WebBackend.h"
+
+#include "platform/core/Guard.h"
+#include "platform/web/WebEdit.h"
+#include "platform/web/WebElement.h"
+#include "platform/web/WebForm.h"
+#include "platform/web/WebTrackBar.h"
+
+namespace platform::web {
+namespace {
+
+// The name style sheets know each system colour by; the rest have no such name and answer as
+// the window's text does.
+const char* StyleName(backend::SystemColor color) {
+    using backend::SystemColor;
+    switch (color) {
+        case SystemColor::Window:
+            return "Canvas";
+        case SystemColor::WindowText:
+        case SystemColor::MenuText:
+        case SystemColor::CaptionText:
+        case SystemColor::InfoText:
+            return "CanvasText";
+        case SystemColor::ButtonFace:
+        case SystemColor::Menu:
+        case SystemColor::MenuBar:
+            return "ButtonFace";
+        case SystemColor::ButtonText:
+            return "ButtonText";
+        case SystemColor::Highlight:
+        case SystemColor::MenuHighlight:
+            return "Highlight";
+        case SystemColor::HighlightText:
+            return "HighlightText";
+        case SystemColor::GrayText:
+        case SystemColor::InactiveCaptionText:
+            return "GrayText";
+        case SystemColor::InfoBackground:
+            return "Canvas";
+        default:
+            return "CanvasText";
+    }
+}
+
+}  // namespace
+
+WebElement* ElementOf(backend::NativeControl* control) {
+    return dynamic_cast<WebElement*>(control);
+}
+
+WebBackend::WebBackend() {
+    previous_ = backend::InstallBackend(this);
+}
+
+WebBackend::~WebBackend() {
+    backend::InstallBackend(previous_);
+}
+
+std::unique_ptr<backend::NativeForm> WebBackend::CreateForm(TForm& form) {
+    return std::make_unique<WebForm>(*this, form);
+}
+std::unique_ptr<backend::NativeTrackBar> WebBackend::CreateTrackBar(
+    backend::TrackBarEvents& events) {
+    return std::make_unique<WebTrackBar>(*this, events);
+}
+std::unique_ptr<backend::NativeEdit> WebBackend::CreateEdit(backend::EditEvents& events) {
+    return std::make_unique<WebEdit>(*this, events);
+}
+
+// A page's pixel is a 96th of an inch, whatever the screen: the device pixel ratio scales it.
+int WebBackend::ScreenPixelsPerInch() {
+    return 96;
+}
+
+int WebBackend::TextHeight(const backend::FontDescription& font) {
+    return web_text_height(font.name.c_str(), font.pixelHeight);
+}
+
+Rgb WebBackend::SystemColorValue(backend::SystemColor color) {
+    return web_system_color(StyleName(color));
+}
+
+std::string WebBackend::ExecutableFileName() {
+    return TakeString(web_module_file_name());
+}
+
+std::string WebBackend::LowerCase(const std::string& text) {
+    return TakeString(web_lower_case(text.c_str()));
+}
+
+void WebBackend::SetApplicationIcon(Bytes icon) {
+    web_set_icon(icon.data(), static_cast<int>(icon.size()));
+}
+
+void WebBackend::Register(WebElement& element) {
+    elements_[element.Id()] = &element;
+}
+
+void WebBackend::Unregister(const WebElement& element) {
+    elements_.erase(element.Id());
+}
+
+void WebBackend::Dispatch(const PageEvent& event) {
+    const auto found = elements_.find(event.element);
+    if (found == elements_.end())
+        return;
+    WebElement* element = found->second;
+    platform::Guarded([&] { element->OnPageEvent(event); });
+}
+
+void WebBackend::RunDeferred() {
+    // Tasks deferred by these tasks wait for the next turn, after the input that came first.
+    for (std::size_t n = deferred_.size(); n > 0 && !deferred_.empty(); --n) {
+        std::function<void()> task = std::move(deferred_.front());
+        deferred_.pop_front();
+        platform::Guarded(task);
+    }
+}
+
+void WebBackend::PaintMarked() {
+    while (!toPaint_.empty()) {
+        WebForm* form = *toPaint_.begin();
+        toPaint_.erase(toPaint_.begin());
+        platform::Guarded([form] { form->Paint(); });
+    }
+}
+
+void WebBackend::Settle() {
+    RunDeferred();
+    PaintMarked();
+}
+
+// As a window system's loop: input first, in order; posted tasks after the input before them;
+// painting only once no input waits, so that what several reports marked is painted once.
+void WebBackend::RunMessageLoop() {
+    while (!quitRequested_) {
+        RunDeferred();
+        if (quitRequested_)
+            break;
+        if (!web_event_waiting())
+            PaintMarked();
+        if (!deferred_.empty())
+            continue;
+        PageEvent event;
+        web_wait_event(reinterpret_cast<int*>(&event), toPaint_.empty());
+        Dispatch(event);
+    }
+    quitRequested_ = false;
+}
+
+BoxAnswer WebBackend::ShowMessageBox(const MessageBoxRequest& request) {
+    web_show_box(request.text.c_str(), request.caption.c_str(),
+                 HasFlag(request.flags, BoxFlags::IconError));
+    return BoxAnswer::Ok;
+}
+
+}  // namespace platform::web

@@ -1,0 +1,125 @@
+#include "platform/web/WebForm.h"
+
+#include <algorithm>
+
+#include "platform/controls/Form.h"
+#include "platform/web/WebCanvas.h"
+
+namespace platform::web {
+namespace {
+
+Rect United(const Rect& a, const Rect& b) {
+    if (a.isEmpty())
+        return b;
+    if (b.isEmpty())
+        return a;
+    const int l = std::min(a.left, b.left), t = std::min(a.top, b.top);
+    return {l, t, std::max(a.right(), b.right()) - l, std::max(a.bottom(), b.bottom()) - t};
+}
+
+// The key by which the page knows a graphic control's description.
+int KeyOf(const TGraphicControl& control) {
+    return static_cast<int>(reinterpret_cast<std::uintptr_t>(&control));
+}
+
+}  // namespace
+
+WebForm::WebForm(WebBackend& backend, TForm& form)
+    : WebNativeControl(backend, web_create_form()), form_(form), events_(form) {}
+
+WebForm::~WebForm() {
+    Backend().Forget(*this);
+}
+
+void WebForm::SetBounds(const Rect& bounds) {
+    WebNativeControl::SetBounds({0, 0, bounds.width, bounds.height});
+    client_ = {0, 0, bounds.width, bounds.height};
+    // A canvas of a new size starts empty.
+    marked_ = {};
+    Invalidate(client_);
+}
+
+void WebForm::SetVisible(bool visible) {
+    if (!visible) {
+        shown_ = false;
+        web_set_visible(Id(), 0);
+    }
+}
+
+void WebForm::Invalidate(const Rect& area) {
+    const Rect inside = area.intersected(client_);
+    if (inside.isEmpty())
+        return;
+    marked_ = United(marked_, inside);
+    Backend().PaintLater(*this);
+}
+
+void WebForm::Paint() {
+    const Rect area = marked_;
+    marked_ = {};
+    if (area.isEmpty() || !shown_)
+        return;
+    WebCanvas canvas(area);
+    events_.Paint(canvas, area);
+    web_put_pixels(Id(), area.left, area.top, area.width, area.height, canvas.Bytes());
+}
+
+void WebForm::SetCaption(const std::string& caption) {
+    web_set_caption(caption.c_str());
+}
+
+// The page has no window states: a maximised window is the page's size already, and a page
+// cannot be minimised from inside.
+void WebForm::Show(backend::WindowState) {
+    shown_ = true;
+    web_show_form(Id());
+    web_set_visible(Id(), 1);
+    for (TControl* control : form_.Controls()) {
+        if (auto* graphic = dynamic_cast<TGraphicControl*>(control); graphic && graphic->Visible())
+            Describe(*graphic);
+    }
+    Invalidate(client_);
+}
+
+bool WebForm::HasFocusedControl() const {
+    return web_contains_focus(Id()) != 0;
+}
+
+void WebForm::SetBackgroundColor(Rgb color) {
+    web_set_background(Id(), color);
+}
+
+void WebForm::Describe(TGraphicControl& control) {
+    if (!control.HasAccessibleText())
+        return;
+    const Rect& r = control.BoundsRect();
+    web_describe_graphic(Id(), KeyOf(control), control.Visible(), control.AccessibleName().c_str(),
+                         control.AccessibleDescription().c_str(), r.left, r.top, r.width,
+                         r.height);
+}
+
+void WebForm::GraphicChanged(TGraphicControl& control, backend::GraphicChange) {
+    Describe(control);
+}
+
+void WebForm::GraphicDestroyed(TGraphicControl& control) {
+    web_forget_graphic(Id(), KeyOf(control));
+}
+
+void WebForm::OnPageEvent(const PageEvent& event) {
+    if (event.kind == PageEvent::Wheel)
+        Wheel(event);
+}
+
+void WebForm::Wheel(const PageEvent& event) {
+    if (WebElement* target = ElementOf(events_.WheelTarget()))
+        target->OnPageEvent(event);
+}
+
+void WebForm::TabFrom(WebElement& from, bool backwards) {
+    auto* source = dynamic_cast<backend::NativeControl*>(&from);
+    if (WebElement* next = ElementOf(events_.TabFrom(source, backwards)))
+        next->FocusByTab();
+}
+
+}  // namespace platform::web

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/backend/Inbound.h"
+#include "platform/web/WebElement.h"
+
+class TForm;
+
+namespace platform::web {
+
+// A top-level window on the page: a block at the page's top-left corner as large as its client
+// area, painted on one canvas that copies pixels exactly; the page itself takes the window's
+// colour beyond it, and cuts it off without scroll bars when the page is smaller. Its caption is
+// the document's title. Marked areas are painted together, once no input waits.
+class WebForm : public WebNativeControl<backend::NativeForm> {
+public:
+    WebForm(WebBackend& backend, TForm& form);
+    ~WebForm() override;
+
+    // A form stays at the top of the page.
+    void SetParent(backend::NativeControl*) override {}
+    void SetBounds(const Rect& bounds) override;
+    void SetVisible(bool visible) override;
+    void SetFocus() override {}
+    void Invalidate(const Rect& area) override;
+    void GraphicChanged(TGraphicControl& control, backend::GraphicChange change) override;
+    void GraphicDestroyed(TGraphicControl& control) override;
+
+    void SetCaption(const std::string& caption) override;
+    void Show(backend::WindowState state) override;
+    bool HasFocusedControl() const override;
+    void SetBackgroundColor(Rgb color) override;
+
+    void OnPageEvent(const PageEvent& event) override;
+    WebForm* Form() override { return this; }
+
+    // Paints the marked area now.
+    void Paint();
+    // Tab (Shift+Tab: `backwards`) in one of its controls: the focus goes where the form says.
+    void TabFrom(WebElement& from, bool backwards);
+    // A wheel turn that no control under the pointer took goes where the form says.
+    void Wheel(const PageEvent& event);
+
+private:
+    void Describe(TGraphicControl& control);
+
+    TForm& form_;
+    backend::FormEvents& events_;
+    Rect client_;
+    Rect marked_;
+    bool shown_ = false;
+};
+
+}  // namespace platform::web

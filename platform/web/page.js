@@ -1,0 +1,493 @@
+// The page's side of the browser back end: the elements that stand for native windows, the events
+// a user's input makes on them, the canvas a form paints on and the modal box. Nothing here
+// decides anything: every input goes into one queue, in order, and the program's loop takes it
+// from there (WebBackend.cpp); the program's requests come back as the calls below.
+//
+// Events, as the loop reads them: five integers [kind, element, a, b, c]. The kinds and key codes
+// are PageEvent's in WebPage.h.
+mergeInto(LibraryManager.library, {
+    $Page__postset: 'Page.Start();',
+    $Page: {
+        elements: [null],
+        queue: [],
+        wake: null,
+        box: null,
+        KEYS: {
+            ArrowLeft: 1, ArrowRight: 2, ArrowUp: 3, ArrowDown: 4, PageUp: 5, PageDown: 6,
+            Home: 7, End: 8, Tab: 9,
+        },
+        Start: function() {
+            document.documentElement.dataset.busy = '1';
+        },
+        // Input while the box is up goes nowhere, as to a disabled window.
+        Push: function(kind, id, a, b, c) {
+            if (Page.box)
+                return;
+            Page.queue.push([kind, id, a | 0, b | 0, c | 0]);
+            document.documentElement.dataset.busy = '1';
+            if (Page.wake) {
+                var wake = Page.wake;
+                Page.wake = null;
+                wake();
+            }
+        },
+        Element: function(id) {
+            return Page.elements[id];
+        },
+        Add: function(element) {
+            Page.elements.push(element);
+            return Page.elements.length - 1;
+        },
+        Local: function(element, event) {
+            var box = element.getBoundingClientRect();
+            return [Math.floor(event.clientX - box.left), Math.floor(event.clientY - box.top)];
+        },
+        String: function(text) {
+            var bytes = lengthBytesUTF8(text) + 1;
+            var memory = _malloc(bytes);
+            stringToUTF8(text, memory, bytes);
+            return memory;
+        },
+    },
+
+    // A form: a block at the page's top-left corner holding the canvas it paints on. The page's
+    // own background takes the form's colour, so that a larger page shows it beyond the form.
+    web_create_form__deps: ['$Page'],
+    web_create_form: function() {
+        var form = document.createElement('div');
+        form.className = 'form';
+        form.hidden = true;
+        var canvas = document.createElement('canvas');
+        canvas.className = 'client';
+        form.appendChild(canvas);
+        var id = Page.Add(form);
+        form.addEventListener('wheel', function(event) {
+            event.preventDefault();
+            var control = event.target.closest('.control');
+            var slider = control && control.querySelector('.trackbar');
+            var pixels = event.deltaY * (event.deltaMode === 1 ? 100 / 3 : event.deltaMode === 2 ? 300 : 1);
+            Page.Push(5, slider ? Page.elements.indexOf(slider) : id, Math.round(pixels), 0, 0);
+        }, {passive: false});
+        // A click on the form's own area keeps the focus where it is.
+        form.addEventListener('mousedown', function(event) {
+            if (event.target === canvas)
+                event.preventDefault();
+        });
+        document.body.appendChild(form);
+        return id;
+    },
+
+    // A slider: the browser's range input, whose keys and mouse the program takes over (the track
+    // bar's rules are WebTrackBar's), with its ticks drawn below it.
+    web_create_trackbar__deps: ['$Page'],
+    web_create_trackbar: function() {
+        var slider = document.createElement('input');
+        slider.type = 'range';
+        slider.className = 'trackbar';
+        var ticks = document.createElement('canvas');
+        ticks.className = 'ticks';
+        ticks.setAttribute('aria-hidden', 'true');
+        var holder = document.createElement('div');
+        holder.className = 'control';
+        holder.appendChild(slider);
+        holder.appendChild(ticks);
+        slider.ticks = ticks;
+        var id = Page.Add(slider);
+        slider.addEventListener('keydown', function(event) {
+            var key = Page.KEYS[event.key];
+            if (!key || event.altKey || event.ctrlKey || event.metaKey)
+                return;
+            event.preventDefault();
+            Page.Push(1, id, key, event.shiftKey ? 1 : 0, 0);
+        });
+        // The whole control is the track bar's window: a press beside the input still pages it.
+        holder.addEventListener('mousedown', function(event) { event.preventDefault(); });
+        holder.addEventListener('pointerdown', function(event) {
+            if (event.button !== 0)
+                return;
+            event.preventDefault();
+            holder.setPointerCapture(event.pointerId);
+            var at = Page.Local(holder, event);
+            Page.Push(2, id, at[0], at[1], 0);
+        });
+        holder.addEventListener('pointermove', function(event) {
+            if (!holder.hasPointerCapture(event.pointerId))
+                return;
+            var at = Page.Local(holder, event);
+            Page.Push(3, id, at[0], at[1], 0);
+        });
+        holder.addEventListener('pointerup', function(event) {
+            if (!holder.hasPointerCapture(event.pointerId))
+                return;
+            holder.releasePointerCapture(event.pointerId);
+            var at = Page.Local(holder, event);
+            Page.Push(4, id, at[0], at[1], 0);
+        });
+        // The browser's own changes of the value (assistive technology sets it this way).
+        slider.addEventListener('input', function() {
+            Page.Push(7, id, Number(slider.value), 0, 0);
+        });
+        return id;
+    },
+
+    // A single-line text box.
+    web_create_edit__deps: ['$Page'],
+    web_create_edit: function() {
+        var edit = document.createElement('input');
+        edit.type = 'text';
+        edit.className = 'edit';
+        edit.spellcheck = false;
+        edit.autocomplete = 'off';
+        var holder = document.createElement('div');
+        holder.className = 'control';
+        holder.appendChild(edit);
+        var id = Page.Add(edit);
+        edit.addEventListener('keydown', function(event) {
+            if (event.key === 'Tab' && !event.altKey && !event.ctrlKey && !event.metaKey) {
+                event.preventDefault();
+                Page.Push(1, id, Page.KEYS.Tab, event.shiftKey ? 1 : 0, 0);
+            }
+        });
+        edit.addEventListener('input', function() { Page.Push(6, id, 0, 0, 0); });
+        // Text the box shows while it has no focus is never shown selected.
+        edit.addEventListener('blur', function() {
+            edit.setSelectionRange(edit.value.length, edit.value.length);
+        });
+        return id;
+    },
+
+    web_destroy__deps: ['$Page'],
+    web_destroy: function(id) {
+        var element = Page.elements[id];
+        if (!element)
+            return;
+        var outer = element.parentNode && element.parentNode.className === 'control' ?
+            element.parentNode : element;
+        if (outer.parentNode)
+            outer.parentNode.removeChild(outer);
+        Page.elements[id] = null;
+    },
+
+    // The outermost element of a control: the holder of a slider or a box, the form itself.
+    web_set_parent__deps: ['$Page'],
+    web_set_parent: function(id, parent) {
+        var element = Page.elements[id];
+        var outer = element.parentNode && element.parentNode.className === 'control' ?
+            element.parentNode : element;
+        if (parent) {
+            Page.elements[parent].appendChild(outer);
+        } else if (outer.parentNode) {
+            outer.parentNode.removeChild(outer);
+        }
+    },
+
+    web_set_bounds__deps: ['$Page'],
+    web_set_bounds: function(id, left, top, width, height) {
+        var element = Page.elements[id];
+        var outer = element.parentNode && element.parentNode.className === 'control' ?
+            element.parentNode : element;
+        outer.style.left = left + 'px';
+        outer.style.top = top + 'px';
+        outer.style.width = width + 'px';
+        outer.style.height = height + 'px';
+        if (element.className === 'form') {
+            var canvas = element.firstChild;
+            canvas.width = width;
+            canvas.height = height;
+            canvas.style.width = width + 'px';
+            canvas.style.height = height + 'px';
+        }
+    },
+
+    web_set_visible__deps: ['$Page'],
+    web_set_visible: function(id, visible) {
+        var element = Page.elements[id];
+        var outer = element.parentNode && element.parentNode.className === 'control' ?
+            element.parentNode : element;
+        outer.hidden = !visible;
+    },
+
+    web_set_enabled__deps: ['$Page'],
+    web_set_enabled: function(id, enabled) {
+        Page.elements[id].disabled = !enabled;
+    },
+
+    web_set_tab_stop__deps: ['$Page'],
+    web_set_tab_stop: function(id, on) {
+        Page.elements[id].tabIndex = on ? 0 : -1;
+    },
+
+    web_focus__deps: ['$Page'],
+    web_focus: function(id, selectAll) {
+        var element = Page.elements[id];
+        element.focus({preventScroll: true});
+        if (selectAll)
+            element.select();
+    },
+
+    web_focused__deps: ['$Page'],
+    web_focused: function(id) {
+        return document.activeElement === Page.elements[id] ? 1 : 0;
+    },
+
+    web_contains_focus__deps: ['$Page'],
+    web_contains_focus: function(id) {
+        var form = Page.elements[id];
+        return document.activeElement && document.activeElement !== form &&
+            form.contains(document.activeElement) ? 1 : 0;
+    },
+
+    web_set_font__deps: ['$Page'],
+    web_set_font: function(id, name, pixels) {
+        var element = Page.elements[id];
+        element.style.fontFamily = '"' + UTF8ToString(name) + '", "DejaVu Sans"';
+        element.style.fontSize = pixels + 'px';
+    },
+
+    web_set_label__deps: ['$Page'],
+    web_set_label: function(id, text) {
+        Page.elements[id].setAttribute('aria-label', UTF8ToString(text));
+    },
+
+    // A slider's description is also its value's text, which readers speak on every change.
+    web_set_description__deps: ['$Page'],
+    web_set_description: function(id, text) {
+        var element = Page.elements[id];
+        var description = UTF8ToString(text);
+        element.setAttribute('aria-description', description);
+        if (element.type === 'range')
+            element.setAttribute('aria-valuetext', description);
+    },
+
+    web_set_caption: function(text) {
+        // The title element's own text: the document's title property would lose the caption's
+        // leading blank.
+        var title = document.querySelector('title') || document.head.appendChild(document.createElement('title'));
+        title.textContent = UTF8ToString(text);
+    },
+
+    web_set_background: function(id, rgb) {
+        document.body.style.backgroundColor = 'rgb(' + ((rgb >> 16) & 255) + ',' +
+            ((rgb >> 8) & 255) + ',' + (rgb & 255) + ')';
+    },
+
+    web_set_range__deps: ['$Page'],
+    web_set_range: function(id, min, max, position) {
+        var slider = Page.elements[id];
+        slider.min = min;
+        slider.max = max;
+        slider.value = position;
+    },
+
+    web_set_value__deps: ['$Page'],
+    web_set_value: function(id, position) {
+        Page.elements[id].value = position;
+    },
+
+    // The ticks, one a position, at the x of each position's thumb centre.
+    web_draw_ticks__deps: ['$Page'],
+    web_draw_ticks: function(id, positions, width, height, xs) {
+        var ticks = Page.elements[id].ticks;
+        ticks.width = width;
+        ticks.height = height;
+        var context = ticks.getContext('2d');
+        context.clearRect(0, 0, width, height);
+        context.fillStyle = getComputedStyle(ticks).color;
+        for (var i = 0; i < positions; ++i) {
+            var x = HEAP32[(xs >> 2) + i];
+            var long = i === 0 || i === positions - 1;
+            context.fillRect(x, 0, 1, long ? height : height - 2);
+        }
+    },
+
+    web_set_text__deps: ['$Page'],
+    web_set_text: function(id, text) {
+        Page.elements[id].value = UTF8ToString(text);
+    },
+
+    web_get_text__deps: ['$Page'],
+    web_get_text: function(id) {
+        return Page.String(Page.elements[id].value);
+    },
+
+    web_set_max_length__deps: ['$Page'],
+    web_set_max_length: function(id, characters) {
+        Page.elements[id].maxLength = characters;
+    },
+
+    web_selection__deps: ['$Page'],
+    web_selection: function(id) {
+        var edit = Page.elements[id];
+        return Page.String(edit.value.substring(edit.selectionStart, edit.selectionEnd));
+    },
+
+    // Copies `width` × `height` pixels, four bytes each in the canvas's own order (red, green,
+    // blue, alpha), to the form's canvas at (left, top).
+    web_put_pixels__deps: ['$Page'],
+    web_put_pixels: function(id, left, top, width, height, pixels) {
+        var canvas = Page.elements[id].firstChild;
+        var context = canvas.getContext('2d', {alpha: false});
+        var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
+        context.putImageData(new ImageData(bytes, width, height), left, top);
+    },
+
+    web_show_form__deps: ['$Page'],
+    web_show_form: function(id) {
+        Page.elements[id].hidden = false;
+    },
+
+    // A graphic control that the form paints, described to assistive technology as a picture at
+    // its place.
+    web_describe_graphic__deps: ['$Page'],
+    web_describe_graphic: function(form, key, shown, name, description, left, top, width, height) {
+        var owner = Page.elements[form];
+        owner.graphics = owner.graphics || {};
+        var picture = owner.graphics[key];
+        if (!picture) {
+            picture = document.createElement('div');
+            picture.className = 'graphic';
+            picture.setAttribute('role', 'img');
+            owner.appendChild(picture);
+            owner.graphics[key] = picture;
+        }
+        picture.setAttribute('aria-label', UTF8ToString(name));
+        picture.setAttribute('aria-description', UTF8ToString(description));
+        picture.hidden = !shown;
+        picture.style.left = left + 'px';
+        picture.style.top = top + 'px';
+        picture.style.width = width + 'px';
+        picture.style.height = height + 'px';
+        // The form's later controls stay above it.
+        owner.insertBefore(picture, owner.firstChild.nextSibling);
+    },
+
+    web_forget_graphic__deps: ['$Page'],
+    web_forget_graphic: function(form, key) {
+        var owner = Page.elements[form];
+        var picture = owner && owner.graphics && owner.graphics[key];
+        if (picture) {
+            picture.remove();
+            delete owner.graphics[key];
+        }
+    },
+
+    // Waits until the next event is there and writes it to `out`; `idle` says the program has
+    // nothing else to do, which the page shows on its root element for whoever watches it.
+    web_wait_event__deps: ['$Page'],
+    web_wait_event: function(out, idle) {
+        return Asyncify.handleSleep(function(wakeUp) {
+            function take() {
+                var event = Page.queue.shift();
+                for (var i = 0; i < 5; ++i)
+                    HEAP32[(out >> 2) + i] = event[i];
+                wakeUp(1);
+            }
+            if (Page.queue.length) {
+                take();
+                return;
+            }
+            if (idle) {
+                document.documentElement.dataset.busy = '0';
+                document.documentElement.dataset.ready = '1';
+            }
+            Page.wake = take;
+        });
+    },
+
+    // Whether an event is waiting, for the loop to paint only when none is.
+    web_event_waiting__deps: ['$Page'],
+    web_event_waiting: function() {
+        return Page.queue.length ? 1 : 0;
+    },
+
+    // The modal box: a dialog over the page, which leaves nothing under it to take input while
+    // it is up, and returns the focus where it was once the user has closed it.
+    web_show_box__deps: ['$Page'],
+    web_show_box: function(text, caption, errorIcon) {
+        var message = UTF8ToString(text);
+        var title = UTF8ToString(caption);
+        return Asyncify.handleSleep(function(wakeUp) {
+            var focus = document.activeElement;
+            var dialog = document.createElement('dialog');
+            dialog.className = 'box';
+            dialog.setAttribute('aria-labelledby', 'box-caption');
+            dialog.setAttribute('aria-describedby', 'box-text');
+            var heading = document.createElement('div');
+            heading.className = 'caption';
+            heading.id = 'box-caption';
+            heading.textContent = title;
+            var body = document.createElement('div');
+            body.className = 'body';
+            if (errorIcon) {
+                var icon = document.createElement('div');
+                icon.className = 'error-icon';
+                icon.setAttribute('role', 'img');
+                icon.setAttribute('aria-label', 'Error');
+                body.appendChild(icon);
+            }
+            var words = document.createElement('p');
+            words.id = 'box-text';
+            words.textContent = message.replace(/\r\n/g, '\n');
+            body.appendChild(words);
+            var buttons = document.createElement('div');
+            buttons.className = 'buttons';
+            var ok = document.createElement('button');
+            ok.type = 'button';
+            ok.textContent = 'OK';
+            buttons.appendChild(ok);
+            dialog.appendChild(heading);
+            dialog.appendChild(body);
+            dialog.appendChild(buttons);
+            document.body.appendChild(dialog);
+            ok.addEventListener('click', function() { dialog.close(); });
+            dialog.addEventListener('close', function() {
+                dialog.remove();
+                Page.box = null;
+                if (focus && focus.isConnected)
+                    focus.focus({preventScroll: true});
+                wakeUp(0);
+            });
+            Page.box = dialog;
+            document.documentElement.dataset.busy = '0';
+            dialog.showModal();
+            ok.focus();
+        });
+    },
+
+    // The file name of the module the page runs, as its address names it.
+    web_module_file_name: function() {
+        var address = new URL(wasmBinaryFile, document.baseURI);
+        var name = decodeURIComponent(address.pathname.substring(address.pathname.lastIndexOf('/') + 1));
+        return Page.String(name);
+    },
+
+    web_lower_case__deps: ['$Page'],
+    web_lower_case: function(text) {
+        return Page.String(UTF8ToString(text).toLowerCase());
+    },
+
+    web_set_icon: function(bytes, length) {
+        var blob = new Blob([HEAPU8.slice(bytes, bytes + length)], {type: 'image/png'});
+        var link = document.querySelector('link[rel=icon]') || document.head.appendChild(document.createElement('link'));
+        link.rel = 'icon';
+        link.href = URL.createObjectURL(blob);
+    },
+
+    // The height of "0" in the font, as a text line's ascent and descent give it.
+    web_text_height: function(name, pixels) {
+        var context = document.createElement('canvas').getContext('2d');
+        context.font = pixels + 'px "' + UTF8ToString(name) + '", "DejaVu Sans"';
+        var metrics = context.measureText('0');
+        return Math.round(metrics.fontBoundingBoxAscent) + Math.round(metrics.fontBoundingBoxDescent);
+    },
+
+    // A system colour by its name in style sheets, as 0xRRGGBB.
+    web_system_color: function(name) {
+        var probe = document.createElement('div');
+        probe.style.color = UTF8ToString(name);
+        document.body.appendChild(probe);
+        var parts = getComputedStyle(probe).color.match(/\d+/g) || [0, 0, 0];
+        probe.remove();
+        return (Number(parts[0]) << 16) | (Number(parts[1]) << 8) | Number(parts[2]);
+    },
+});

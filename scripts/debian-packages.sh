@@ -1,0 +1,68 @@
+# Functions the set-up scripts share (sourced, not run): installing missing Debian packages, and
+# Debian's own source of libjpeg-turbo, which the cross builds compile for their targets.
+
+# install_missing WHO PACKAGE...: installs those of the packages that are not installed, with
+# apt-get through sudo when not run as root. WHO names the script in its messages.
+install_missing() {
+    local who=$1 installed missing=() p
+    shift
+    mapfile -t installed < <(dpkg-query -W -f='${db:Status-Abbrev}${Package}\n' "$@" \
+        2>/dev/null | sed -n 's/^ii *//p')
+    for p in "$@"; do
+        [[ " ${installed[*]} " == *" $p "* ]] || missing+=("$p")
+    done
+    ((${#missing[@]})) || return 0
+    local sudo=()
+    if [[ $(id -u) -ne 0 ]]; then
+        if ! command -v sudo >/dev/null; then
+            echo "$who: installing packages needs root or sudo, and neither is available;" \
+                "as root, run: apt-get install --no-install-recommends ${missing[*]}" >&2
+            exit 1
+        fi
+        sudo=(sudo)
+    fi
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}"
+}
+
+# unpack_libjpeg_source WHO VERSION WORK: fetches Debian's libjpeg-turbo source package of that
+# version into WORK through a private deb-src list made from the machine's own sources (so that
+# neither root nor a change to the machine's apt set-up is needed), unpacks it there and applies
+# Debian's patches, so that the library is the Linux one's code, fixes included. Prints the
+# source folder.
+unpack_libjpeg_source() {
+    local who=$1 version=$2 work=$3 apt=$3/apt upstream
+    upstream=${version#*:}
+    upstream=${upstream%-*}
+    mkdir -p "$apt/sources" "$apt/lists/partial" "$apt/cache/archives/partial" "$work/source"
+    if [[ -f /etc/apt/sources.list.d/debian.sources ]]; then
+        sed 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
+            >"$apt/sources/debian-src.sources"
+    fi
+    if [[ -f /etc/apt/sources.list ]]; then
+        sed -n 's/^deb \(.*\)/deb-src \1/p' /etc/apt/sources.list >"$apt/sources/debian-src.list"
+    fi
+    local options=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$apt/sources"
+        -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache" -qq)
+    # As root apt would hand the download to its unprivileged user, who may not write here.
+    if [[ $(id -u) -eq 0 ]]; then options+=(-o APT::Sandbox::User=root); fi
+    if ! apt-get "${options[@]}" --error-on=any update >&2 ||
+        ! (cd "$work/source" &&
+            apt-get "${options[@]}" source --download-only "libjpeg-turbo=$version" >&2); then
+        echo "$who: could not fetch Debian's source package libjpeg-turbo $version" \
+            "(the Linux library's version) through deb-src entries made from the machine's apt" \
+            "sources; check that those sources are reachable and still hold that version." >&2
+        exit 1
+    fi
+    local source=$work/libjpeg-turbo-$upstream
+    tar -xzf "$work/source/libjpeg-turbo_$upstream.orig.tar.gz" -C "$work"
+    tar -xJf "$work/source/libjpeg-turbo_${version#*:}.debian.tar.xz" -C "$source"
+    local patch
+    while read -r patch _; do
+        [[ -z $patch || $patch == \#* ]] && continue
+        patch -s -p1 -d "$source" <"$source/debian/patches/$patch"
+    done <"$source/debian/patches/series"
+    echo "$source"
+}

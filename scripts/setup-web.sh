@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Installs what building the program for the browser and testing it in headless Chromium needs on
+# Debian 12, then builds, once, into build-web-deps/:
+#   - libjpeg-turbo for WebAssembly (prefix/), from Debian's own source package at the version of
+#     the Linux library, without SIMD code, which WebAssembly has none of;
+#   - GoogleTest for WebAssembly (prefix/), from the googletest package's sources;
+#   - a native djpeg from the same libjpeg-turbo source, also without SIMD (native/bin/djpeg): the
+#     independent decoder the browser tests compare against, following the same C code path as
+#     the browser's decoder (the SIMD build's float inverse DCT gives other pixels).
+# A library is rebuilt only when its stamp is missing or names another version.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+deps=$root/build-web-deps
+prefix=$deps/prefix
+native=$deps/native
+
+packages=(
+    # the compiler, with its CMake toolchain; a native compiler for the reference decoder
+    emscripten cmake make gcc g++
+    # the layout compiler runs on the build machine, built with its libjpeg
+    libjpeg62-turbo-dev
+    # the library sources: GoogleTest's; libjpeg-turbo's are fetched and patched as Debian does
+    googletest patch xz-utils
+    # the browser and its DevTools driver (Debian's Python, not another one on the PATH)
+    chromium python3 python3-websocket
+    # the screenshots decoded
+    imagemagick
+    # the window font's stand-in, which the page ships
+    fonts-dejavu-core
+)
+
+source scripts/debian-packages.sh
+install_missing setup-web "${packages[@]}"
+
+# Emscripten runs its optimiser under Node, which finds Debian's modules only when it is Debian's
+# own Node; another Node on the PATH needs to be told where they are.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+
+mkdir -p "$deps"
+# Two set-ups at once (two checkouts' test runs) take turns; the second then finds the stamps.
+exec 9>"$deps/.lock"
+flock 9
+
+# is_built NAME KEY: whether NAME was built from KEY (its source version and the compiler's).
+is_built() { [[ -f $deps/$1.stamp && $(<"$deps/$1.stamp") == "$2" ]]; }
+emscripten_version=$(dpkg-query -W -f='${Version}' emscripten)
+
+# cmake_install NAME SOURCE CONFIGURE... -- ARGS...: configures (through CONFIGURE, emcmake for
+# WebAssembly), builds and installs one library. Its output goes to a log, named when a step
+# fails; the work folder is kept then.
+cmake_install() {
+    local name=$1 source=$2 build=$deps/work/$1-build log=$deps/work/$1.log configure=()
+    shift 2
+    while [[ $1 != -- ]]; do configure+=("$1"); shift; done
+    shift
+    if ! { "${configure[@]}" cmake -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=Release \
+        -DBUILD_SHARED_LIBS=OFF "$@" &&
+        cmake --build "$build" -j"$(nproc)" && cmake --install "$build"; } >"$log" 2>&1; then
+        echo "setup-web: building $name failed; see $log" >&2
+        exit 1
+    fi
+}
+
+build_libjpeg() {
+    local version=$1 source
+    echo "Building libjpeg-turbo $version without SIMD, for WebAssembly into $prefix and" \
+        "natively into $native"
+    rm -rf "$deps/work"
+    mkdir -p "$deps/work"
+    source=$(unpack_libjpeg_source setup-web "$version" "$deps/work")
+    # CMake's measure of a type's size misreads Emscripten's output, so the sizes of wasm32 are
+    # given.
+    cmake_install libjpeg-turbo-wasm "$source" emcmake -- -DCMAKE_INSTALL_PREFIX="$prefix" \
+        -DENABLE_SHARED=0 -DENABLE_STATIC=1 -DWITH_SIMD=0 -DWITH_TURBOJPEG=0 \
+        -DHAVE_SIZE_T:INTERNAL=TRUE -DSIZE_T:INTERNAL=4 \
+        -DHAVE_UNSIGNED_LONG:INTERNAL=TRUE -DUNSIGNED_LONG:INTERNAL=4
+    cmake_install libjpeg-turbo-native "$source" -- -DCMAKE_INSTALL_PREFIX="$native" \
+        -DENABLE_SHARED=0 -DENABLE_STATIC=1 -DWITH_SIMD=0 -DWITH_TURBOJPEG=0
+    rm -rf "$deps/work"
+}
+
+build_googletest() {
+    echo "Building GoogleTest $1 for WebAssembly (static: gtest, gtest_main) into $prefix"
+    rm -rf "$deps/work"
+    mkdir -p "$deps/work"
+    cmake_install googletest /usr/src/googletest emcmake -- -DCMAKE_INSTALL_PREFIX="$prefix" \
+        -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON -DCMAKE_CXX_FLAGS=-fexceptions
+    rm -rf "$deps/work"
+}
+
+# libjpeg62-turbo is the library the Linux program links; its source package is libjpeg-turbo.
+jpeg_version=$(dpkg-query -W -f='${source:Version}' libjpeg62-turbo)
+jpeg_key="libjpeg-turbo $jpeg_version emscripten $emscripten_version"
+if ! is_built libjpeg-turbo "$jpeg_key"; then
+    rm -f "$deps/libjpeg-turbo.stamp"
+    build_libjpeg "$jpeg_version"
+    echo "$jpeg_key" >"$deps/libjpeg-turbo.stamp"
+fi
+
+gtest_version=$(dpkg-query -W -f='${Version}' googletest)
+gtest_key="googletest $gtest_version emscripten $emscripten_version"
+if ! is_built googletest "$gtest_key"; then
+    rm -f "$deps/googletest.stamp"
+    build_googletest "$gtest_version"
+    echo "$gtest_key" >"$deps/googletest.stamp"
+fi

@@ -1,0 +1,96 @@
+// The suite on the web back end, in a page of headless Chromium: input goes through the same
+// entry as the page's events, and what the window shows is read back from its canvas.
+#include <gtest/gtest.h>
+
+#include "platform/controls/Edit.h"
+#include "platform/controls/Form.h"
+#include "platform/web/WebBackend.h"
+#include "platform/web/WebEdit.h"
+#include "platform/web/WebElement.h"
+#include "tests/conformance/SeamDriver.h"
+
+extern "C" void web_read_pixels(int form, int left, int top, int width, int height,
+                                std::uint32_t* out);
+
+namespace conformance {
+namespace {
+
+using platform::web::PageEvent;
+
+platform::web::WebBackend& Backend() {
+    return dynamic_cast<platform::web::WebBackend&>(platform::backend::CurrentBackend());
+}
+
+int ElementOf(const TWinControl& control) {
+    return platform::web::ElementOf(&control.Native())->Id();
+}
+
+class WebDriver : public SeamDriver {
+public:
+    void Open(TForm& form) override {
+        form.Show();
+        Backend().Settle();
+    }
+    void Press(TWinControl& control, Key key) override {
+        PageEvent event;
+        event.kind = PageEvent::Key;
+        event.element = ElementOf(control);
+        event.a = Code(key);
+        event.b = key == Key::ShiftTab;
+        Backend().Dispatch(event);
+    }
+    void Wheel(TForm& form) override {
+        PageEvent event;
+        event.kind = PageEvent::Wheel;
+        event.element = ElementOf(form);
+        event.a = 100;
+        Backend().Dispatch(event);
+    }
+    void Flush() override { Backend().Settle(); }
+    std::string SelectedText(TEdit& edit) override {
+        return dynamic_cast<platform::web::WebEdit&>(edit.Native()).SelectedText();
+    }
+    std::vector<std::uint32_t> Grab(TForm& form, const platform::Rect& area) override {
+        Flush();
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(area.width) * area.height);
+        web_read_pixels(ElementOf(form), area.left, area.top, area.width, area.height,
+                        pixels.data());
+        return pixels;
+    }
+
+private:
+    static int Code(Key key) {
+        switch (key) {
+            case Key::Left:
+                return PageEvent::Left;
+            case Key::Right:
+                return PageEvent::Right;
+            case Key::PageUp:
+                return PageEvent::PageUp;
+            case Key::PageDown:
+                return PageEvent::PageDown;
+            case Key::Home:
+                return PageEvent::Home;
+            case Key::End:
+                return PageEvent::End;
+            case Key::Tab:
+            case Key::ShiftTab:
+                break;
+        }
+        return PageEvent::Tab;
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<SeamDriver> MakeSeamDriver() {
+    return std::make_unique<WebDriver>();
+}
+
+}  // namespace conformance
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    platform::web::WebBackend backend;
+    return RUN_ALL_TESTS();
+}
