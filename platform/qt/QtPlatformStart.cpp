@@ -22,6 +22,7 @@
 #include "platform/qt/ResourceLimits.h"
 #include "platform/qt/RuntimeFolder.h"
 #include "platform/qt/SettingText.h"
+#include "platform/qt/ToolkitThreads.h"
 
 namespace platform::qt {
 
@@ -241,6 +242,10 @@ std::string FewColoursSentence(const PlatformStart& start, int depth) {
 void OnStartMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
     PlatformStart& start = Start();
     const std::lock_guard guard(start.lock);
+    // The toolkit would wait for ever for a thread it could not start.
+    const std::string threadFailure = ThreadStartFailure(type, text);
+    if (!threadFailure.empty())
+        FailStart(start, start.program + ": cannot open a window: " + threadFailure + ".");
     if (type == QtFatalMsg) {
         const std::string limit = ExhaustedLimit();
         FailStart(start, !limit.empty() ? NoMemorySentence(start, limit)

@@ -26,6 +26,12 @@ constexpr rlim_t kStackRaisedTo = 8 * kMiB;
 constexpr rlim_t kFilesNeeded = 32;
 constexpr rlim_t kFilesRaisedTo = 1024;
 
+// The window opened, turned and closed with 110 MB of address space on Qt 6.4 and on Qt 6.8.
+// With less, the toolkit failed wherever memory ran out: a thread it then waited for for ever, a
+// crash inside its own code, a window it could not paint. It does not survive running out of
+// memory, so the program asks for well over twice that before the toolkit starts.
+constexpr rlim_t kAddressSpaceNeeded = 256 * kMiB;
+
 // Starting the X11 platform maps about 20 MB of libraries and a toolkit thread reserves 8 MB of
 // stack: an address space limit with less room than this left is what made them fail.
 constexpr rlim_t kRoomNeeded = 64 * kMiB;
@@ -96,6 +102,21 @@ void EnsureOpenFiles(const char* commandName) {
     setrlimit(RLIMIT_NOFILE, &files);
 }
 
+void EnsureAddressSpace(const char* commandName) {
+    rlimit space{};
+    if (getrlimit(RLIMIT_AS, &space) != 0 || !Below(space.rlim_cur, kAddressSpaceNeeded))
+        return;
+    if (Below(space.rlim_max, kAddressSpaceNeeded)) {
+        Refuse(commandName,
+               "the address space is limited to " + std::to_string(space.rlim_cur / kMiB) +
+                   " MB (ulimit -v " + KiB(space.rlim_cur) + "), and the program needs at least " +
+                   std::to_string(kAddressSpaceNeeded / kMiB) + " MB",
+               "ulimit -v unlimited");
+    }
+    space.rlim_cur = space.rlim_max;
+    setrlimit(RLIMIT_AS, &space);
+}
+
 rlim_t AddressSpaceInUse() {
     std::ifstream statm("/proc/self/statm");
     rlim_t pages = 0;
@@ -108,6 +129,7 @@ rlim_t AddressSpaceInUse() {
 void EnsureWorkableLimits(const char* commandName, char** argv) {
     EnsureStack(commandName, argv);
     EnsureOpenFiles(commandName);
+    EnsureAddressSpace(commandName);
 }
 
 std::string ExhaustedLimit() {

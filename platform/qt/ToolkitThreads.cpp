@@ -33,12 +33,9 @@ std::string Reason(const QString& text) {
 }
 
 void OnMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (type != QtDebugMsg && type != QtInfoMsg &&
-        text.startsWith(QStringLiteral("QThread::start"))) {
-        const std::string limit = ExhaustedLimit();
-        std::fprintf(stderr, "%s: cannot go on: the toolkit could not start a thread%s%s%s.\n",
-                     Program().c_str(), Reason(text).c_str(), limit.empty() ? "" : ": ",
-                     limit.c_str());
+    const std::string failure = ThreadStartFailure(type, text);
+    if (!failure.empty()) {
+        std::fprintf(stderr, "%s: cannot go on: %s.\n", Program().c_str(), failure.c_str());
         RemovePrivateRuntimeFolder();
         std::_Exit(1);
     }
@@ -46,6 +43,15 @@ void OnMessage(QtMsgType type, const QMessageLogContext& context, const QString&
 }
 
 }  // namespace
+
+std::string ThreadStartFailure(QtMsgType type, const QString& text) {
+    if (type == QtDebugMsg || type == QtInfoMsg ||
+        !text.startsWith(QStringLiteral("QThread::start")))
+        return "";
+    const std::string limit = ExhaustedLimit();
+    return "the toolkit could not start a thread" + Reason(text) + (limit.empty() ? "" : ": ") +
+           limit;
+}
 
 void EndWhenToolkitThreadFails(const char* commandName) {
     Program() = CommandFileName(commandName);

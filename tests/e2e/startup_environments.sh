@@ -74,33 +74,6 @@ one_sentence() {
     ((failures > before)) || echo "ok: $label: $output"
 }
 
-# refuses_or_opens LABEL WORDS: started through the launcher, the program either refuses as
-# `refuses` says, or opens a working window that Alt+F4 closes with exit code 0.
-refuses_or_opens() {
-    local label=$1 words=$2 code=0 win=""
-    "${launcher[@]}" "$program" >/dev/null 2>"$work/stderr" &
-    local pid=$!
-    for _ in $(seq 200); do
-        kill -0 "$pid" 2>/dev/null || break
-        win=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -1 || true)
-        [[ -z $win ]] || break
-        sleep 0.1
-    done
-    if [[ -z $win ]]; then
-        kill -KILL "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || code=$?
-        # The same checks as a refusal, on the ending seen here.
-        ((code != 1)) || { one_sentence "$label" "$words"; return; }
-        failed "$label: the program $(ending "$code"), with no window: $(cat "$work/stderr")"
-        return
-    fi
-    xdotool windowactivate --sync "$win" key alt+F4
-    timeout 10 tail --pid="$pid" -f /dev/null || kill -KILL "$pid"
-    wait "$pid" || code=$?
-    ((code == 0)) || failed "$label: the window opened, but after Alt+F4 the program $(ending "$code")"
-    ((code != 0)) || echo "ok: $label: the window opened and closed"
-}
-
 # opens LABEL SCALE WARNING ENV-ARGUMENTS...: started with `env ENV-ARGUMENTS`, the program
 # opens its window at SCALE times the width of the first case's window, writes WARNING as its one
 # line (nothing when WARNING is empty), and ends with exit code 0 on Alt+F4.
@@ -238,7 +211,7 @@ fi
 
 # Resource limits. Where the hard limit allows, a soft limit too small for the toolkit is raised;
 # where it does not, the program refuses with a sentence that names the limit, never a signal or
-# a hang. The address sanitizer reserves more address space than any of these limits allows.
+# a hang.
 # The program is started with the standard streams alone open, as from a terminal, whatever the
 # test runner left open.
 limited() {
@@ -254,26 +227,25 @@ limited "-s 64"
 refuses "a stack of 64 KB (ulimit -s 64)" "stack|ulimit -s 64"
 limited "-n 5"
 refuses "5 open files (ulimit -n 5)" "files|ulimit -n 5"
-# The toolkit's version, from the library the program loads.
-qt_core=$(readlink -f "$(ldd "$program" | awk '/libQt6Core/ { print $3 }')")
-qt_version=${qt_core##*.so.}
-# The symbols are read whole before they are searched: a search that stops at its first match
-# would end nm with SIGPIPE, which pipefail counts as no match.
+# The address space. The toolkit does not survive running out of it (below about 110 MB it hung
+# waiting for a thread it could not start, crashed, or could not paint), so the program asks for
+# enough before the toolkit starts: a soft limit is raised, a hard one refused. The symbols are
+# read whole before they are searched: a search that stops at its first match would end nm with
+# SIGPIPE, which pipefail counts as no match.
 symbols=$(nm -D "$program" 2>/dev/null || true)
 if [[ $symbols == *__asan_init* ]]; then
+    # The sanitizer's own reservations exceed any of these limits before the program runs.
     echo "skip: address space limits: the program is built with the address sanitizer"
-elif [[ $qt_version != 6.4.* ]]; then
-    # Under Qt 6.8 the program still hangs at these limits (at start at 90 MB, at exit at 100 MB):
-    # an open fault, checked where it is mended, on Qt 6.4.
-    echo "skip: address space limits: not yet sound on Qt $qt_version"
 else
-    # How much room the toolkit takes differs between its versions: at these sizes Qt 6.4 fails
-    # to start a thread and to load its X11 platform; either ending is sound.
-    for kib in 102400 92160; do
+    limited "-S -v 102400"
+    opens "a soft address-space limit of 100 MB (ulimit -S -v 102400)" 1 ""
+    for kib in 92160 102400 107520 204800; do
         limited "-v $kib"
-        refuses_or_opens "an address space of $((kib / 1024)) MB (ulimit -v $kib)" \
-            "the address space is limited|ulimit -v $kib"
+        refuses "an address space of $((kib / 1024)) MB (ulimit -v $kib)" \
+            "address space is limited to $((kib / 1024)) MB|ulimit -v $kib|at least 256 MB"
     done
+    limited "-v 262144"
+    opens "an address space of 256 MB, the least the program asks for (ulimit -v 262144)" 1 ""
 fi
 launcher=()
 
