@@ -17,7 +17,7 @@ constexpr int kThumbWidth = 11;
 constexpr int kThumbTop = 4;
 constexpr int kThumbLength = 20;
 // The ticks' rows, below the thumb.
-constexpr int kTicksHeight = 4;
+constexpr int kTicksHeight = 5;
 // A wheel notch, as the browser counts it in pixels, and the lines it moves.
 constexpr int kNotch = 100;
 constexpr int kLinesPerNotch = 3;

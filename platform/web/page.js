@@ -387,8 +387,12 @@ mergeInto(LibraryManager.library, {
                 return;
             }
             if (idle) {
-                document.documentElement.dataset.busy = '0';
-                document.documentElement.dataset.ready = '1';
+                var root = document.documentElement;
+                root.dataset.busy = '0';
+                if (!root.dataset.ready) {
+                    root.dataset.ready = '1';
+                    root.dataset.readyAt = performance.now().toFixed(1);
+                }
             }
             Page.wake = take;
         });

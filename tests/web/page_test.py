@@ -169,6 +169,15 @@ def case_keys(program):
         program.shows(step_of(position), "position %d" % position)
         check(program.position() == position, "the slider stands at %d, not %d"
               % (program.position(), position))
+        if position == 26:
+            # What a screen reader hears of the move, and of the picture now shown.
+            heard = program.js("""[document.querySelector('.trackbar')
+                .getAttribute('aria-valuetext'), [...document.querySelectorAll('.graphic')]
+                .filter(g => !g.hidden).map(g => g.getAttribute('aria-description'))]""")
+            check(heard[0] == "step 2 of 24, turned 15\u00b0 clockwise", "the slider says %r"
+                  % heard[0])
+            check("inner disk turned 15\u00b0 clockwise, step 2" in heard[1]
+                  and len(heard[1]) == 2, "the pictures say %s" % heard[1])
     # At the end a further step moves nothing and still brings a run: the typed text goes.
     program.page.key("Tab")
     program.page.type_text("x")
