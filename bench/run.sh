@@ -14,6 +14,10 @@ set -euo pipefail
 if [[ ${PRESET:-} == windows ]]; then
     exec bash "$(dirname "$0")/win32/run.sh" "$@"
 fi
+# PRESET=web measures the page in headless Chromium instead (bench/web/run.sh).
+if [[ ${PRESET:-} == web ]]; then
+    exec bash "$(dirname "$0")/web/run.sh" "$@"
+fi
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh run test bench
 cmake --preset default >/dev/null
