@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QImage>
@@ -35,8 +36,14 @@ QRect ToQRect(const Rect& r) {
 QFont ToQFont(const backend::FontDescription& description) {
     QFont font;
     // Where the named face is missing, DejaVu Sans stands in: at the stored size its "0" is 13
-    // pixels high, as the named face's is.
-    font.setFamilies({QString::fromStdString(description.name), QStringLiteral("DejaVu Sans")});
+    // pixels high, as the named face's is. The stand-in is named alone then: a family the font
+    // database lacks sends the toolkit through fontconfig's substitutions and fallback sort for
+    // it, 4.5 million instructions of a start-up of 80 (the installed families' list costs 0.2).
+    const QString named = QString::fromStdString(description.name);
+    if (QFontDatabase::families().contains(named, Qt::CaseInsensitive))
+        font.setFamilies({named, QStringLiteral("DejaVu Sans")});
+    else
+        font.setFamilies({QStringLiteral("DejaVu Sans")});
     font.setPixelSize(description.pixelHeight);
     font.setStyleStrategy(QFont::PreferDefault);
     return font;
