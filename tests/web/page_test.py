@@ -49,8 +49,10 @@ def check(condition, what):
 class Program:
     """The page open in a browser, with what a test asks of it."""
 
-    def __init__(self, site, pictures, width=CLIENT[0], height=CLIENT[1], scale=1):
+    def __init__(self, site, pictures, width=CLIENT[0], height=CLIENT[1], scale=1,
+                 places=(23, 23, 97, 76)):
         self.pictures = pictures
+        self.places = places
         self.server = browser.Server(site)
         self.browser = browser.Browser(width, height)
         self.page = self.browser.page()
@@ -100,7 +102,7 @@ class Program:
 
     def composite(self, step):
         if step not in self.expected:
-            self.expected[step] = composite.expected_view(step, self.pictures)
+            self.expected[step] = composite.expected_view(step, self.pictures, self.places)
         return self.expected[step]
 
     def shows(self, step, what):
@@ -304,6 +306,35 @@ def case_scale2(program):
     program.shows(2, "at ratio 2 after Right")
 
 
+def case_scaled(program):
+    """Where the window font's "0" is 17 pixels high instead of the stored 13, the layout is
+    scaled at load by 17/13, and the inner disk keeps its offset from the scan, (74, 53), so
+    that it stays over the printed disk."""
+    program.ready()
+    size = program.js("(r => [r.width, r.height])(document.querySelector('.form')"
+                      ".getBoundingClientRect())")
+    check(tuple(size) == (690, 761), "the scaled client area is %s" % size)
+    slider = program.js("(r => [r.x, r.y])(document.querySelector('.trackbar').parentNode"
+                        ".getBoundingClientRect())")
+    check(tuple(slider) == (30, 628), "the scaled slider stands at %s" % slider)
+    program.shows(1, "scaled, at opening")
+    program.page.key("Right")
+    program.shows(2, "scaled, after Right")
+
+
+def larger_font_site(site, work):
+    """A copy of the site whose font stand-in is drawn 1.33 times as large, so that its "0"
+    measures 17 pixels at the stored 11."""
+    copy = os.path.join(work, "site")
+    shutil.copytree(site, copy)
+    sheet = os.path.join(copy, "cipherdisk.css")
+    text = open(sheet).read()
+    check("src: url(DejaVuSans.ttf)" in text, "the style sheet names no font file")
+    open(sheet, "w").write(text.replace("src: url(DejaVuSans.ttf)",
+                                        "size-adjust: 133%;\n    src: url(DejaVuSans.ttf)"))
+    return copy
+
+
 def damaged_site(site, work, offset_in_scan, replacement):
     """A copy of the site whose module carries the scan with `replacement` at that offset."""
     copy = os.path.join(work, "site")
@@ -390,6 +421,8 @@ CASES = {
     "tab": (case_tab, {}),
     "viewport": (case_viewport, {}),
     "scale2": (case_scale2, {"scale": 2}),
+    "scaled": (case_scaled, {"larger_font": True, "width": 690, "height": 761,
+                             "places": (30, 30, 104, 83)}),
     "damaged": (case_damaged, {"damage": (0, b"\x00\x00")}),
     "modal": (case_modal, {"damage": ("data", b"\xff\xd8")}),
 }
@@ -410,6 +443,8 @@ def main():
                 scan = open(os.path.join(PICTURES, "scan.jpg"), "rb").read()
                 offset = sos_data(scan) + (len(scan) - sos_data(scan)) // 2
             site = damaged_site(site, work, offset, replacement)
+        if options.pop("larger_font", False):
+            site = larger_font_site(site, work)
         program = Program(site, PICTURES, **options)
         try:
             run(program)
