@@ -47,6 +47,15 @@ public:
     void Paint(Canvas& canvas, const Rect& area) noexcept {
         GuardedPaint([&] { OnPaint(canvas, area); });
     }
+    // The part of `area` that its paint draws over twice (a picture over another, or over the
+    // window's colour): a back end whose canvas is the screen itself paints that part off screen
+    // first, so that no layer is seen without the one over it. Empty where each pixel is drawn
+    // once; the whole area should the answer fail.
+    Rect OverdrawnArea(const Rect& area) noexcept {
+        Rect overdrawn = area;
+        Guarded([&] { overdrawn = OnOverdrawnArea(area); });
+        return overdrawn;
+    }
     // The close button, the system menu or Alt+F4.
     void CloseRequested() noexcept {
         Guarded([&] { OnCloseRequested(); });
@@ -69,6 +78,7 @@ public:
 protected:
     ~FormEvents() = default;
     virtual void OnPaint(Canvas& canvas, const Rect& area) = 0;
+    virtual Rect OnOverdrawnArea(const Rect& area) = 0;
     virtual void OnCloseRequested() = 0;
     virtual NativeControl* OnWheelTarget() = 0;
     virtual NativeControl* OnTabFrom(const NativeControl* from, bool backwards) = 0;

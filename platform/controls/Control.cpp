@@ -234,13 +234,68 @@ void TWinControl::PaintControls(platform::Canvas& canvas, const Rect& area) {
     }
 }
 
-bool TWinControl::ControlsCover(const Rect& area) const {
-    for (TControl* c : controls_) {
+namespace {
+
+// The graphic controls among `controls` that paint, with their rectangles.
+template <typename Visit>
+void ForEachShownGraphic(const std::vector<TControl*>& controls, Visit visit) {
+    for (TControl* c : controls) {
         auto* g = dynamic_cast<TGraphicControl*>(c);
-        if (g && g->Visible() && g->PaintsOpaque() && g->BoundsRect().contains(area))
-            return true;
+        if (g && g->Visible() && !g->BoundsRect().isEmpty())
+            visit(*g, g->BoundsRect());
     }
-    return false;
+}
+
+// `from` without `hole`: up to four rectangles, the rows above and below the hole across the
+// whole width, and the pieces left and right of it between them.
+void AppendDifference(const Rect& from, const Rect& hole, std::vector<Rect>& out) {
+    const Rect cut = from.intersected(hole);
+    if (cut.isEmpty()) {
+        out.push_back(from);
+        return;
+    }
+    const Rect pieces[] = {
+        {from.left, from.top, from.width, cut.top - from.top},
+        {from.left, cut.bottom(), from.width, from.bottom() - cut.bottom()},
+        {from.left, cut.top, cut.left - from.left, cut.height},
+        {cut.right(), cut.top, from.right() - cut.right(), cut.height},
+    };
+    for (const Rect& piece : pieces) {
+        if (!piece.isEmpty())
+            out.push_back(piece);
+    }
+}
+
+}  // namespace
+
+std::vector<Rect> TWinControl::UncoveredParts(const Rect& area) const {
+    std::vector<Rect> parts;
+    if (!area.isEmpty())
+        parts.push_back(area);
+    ForEachShownGraphic(controls_, [&](const TGraphicControl& g, const Rect& bounds) {
+        if (!g.PaintsOpaque())
+            return;
+        std::vector<Rect> rest;
+        for (const Rect& part : parts)
+            AppendDifference(part, bounds, rest);
+        parts.swap(rest);
+    });
+    return parts;
+}
+
+Rect TWinControl::OverdrawnPart(const Rect& area) const {
+    std::vector<Rect> layers = UncoveredParts(area);
+    ForEachShownGraphic(controls_, [&](const TGraphicControl&, const Rect& bounds) {
+        const Rect drawn = bounds.intersected(area);
+        if (!drawn.isEmpty())
+            layers.push_back(drawn);
+    });
+    Rect overdrawn;
+    for (std::size_t i = 0; i < layers.size(); ++i) {
+        for (std::size_t j = i + 1; j < layers.size(); ++j)
+            overdrawn = overdrawn.united(layers[i].intersected(layers[j]));
+    }
+    return overdrawn;
 }
 
 void TWinControl::BoundsChanged(const Rect&) {

@@ -123,8 +123,12 @@ public:
     // Paints the graphic controls it holds that meet `area`, in order. Each draws on its own: a
     // failure of one is reported after the paint, and the others are still painted.
     void PaintControls(platform::Canvas& canvas, const platform::Rect& area);
-    // Whether a graphic control it holds paints every pixel of `area`.
-    bool ControlsCover(const platform::Rect& area) const;
+    // The parts of `area` that no graphic control it holds paints opaquely.
+    std::vector<platform::Rect> UncoveredParts(const platform::Rect& area) const;
+    // The smallest rectangle holding every pixel of `area` that painting it draws twice: where
+    // graphic controls overlap, or where one is drawn over the uncovered parts' fill. Empty when
+    // each pixel is drawn once.
+    platform::Rect OverdrawnPart(const platform::Rect& area) const;
     // The windowed controls it holds, in Tab order.
     std::vector<TWinControl*> TabList() const;
 

@@ -100,9 +100,10 @@ void TForm::ScaleForScreen() {
 }
 
 void TForm::PaintWindow(platform::Canvas& canvas, const platform::Rect& area) {
-    // The window's colour shows only where no picture covers the area.
-    if (!ControlsCover(area))
-        canvas.FillRect(area, platform::ColorToRgb(color_));
+    // The window's colour is filled only where no picture covers the area, so that where
+    // pictures do not overlap each pixel is drawn once.
+    for (const platform::Rect& part : UncoveredParts(area))
+        canvas.FillRect(part, platform::ColorToRgb(color_));
     PaintControls(canvas, area);
 }
 

@@ -74,7 +74,7 @@ public:
     // layout was made at.
     void ScaleForScreen();
 
-    // Paints `area` in the window's colour, then the graphic controls.
+    // Paints the window's colour where no picture covers `area`, then the graphic controls.
     void PaintWindow(platform::Canvas& canvas, const platform::Rect& area);
 
     // The control that a wheel turn over the window goes to, or null when none takes it.
@@ -90,6 +90,9 @@ protected:
     void VisibleChanged() override;
     void OnPaint(platform::Canvas& canvas, const platform::Rect& area) override {
         PaintWindow(canvas, area);
+    }
+    platform::Rect OnOverdrawnArea(const platform::Rect& area) override {
+        return OverdrawnPart(area);
     }
     void OnCloseRequested() override { Close(); }
     platform::backend::NativeControl* OnWheelTarget() override;

@@ -30,6 +30,15 @@ struct Rect {
         const int r = std::min(right(), o.right()), b = std::min(bottom(), o.bottom());
         return r > l && b > t ? Rect{l, t, r - l, b - t} : Rect{};
     }
+    // The smallest rectangle that holds both; an empty one adds nothing.
+    Rect united(const Rect& o) const {
+        if (isEmpty())
+            return o;
+        if (o.isEmpty())
+            return *this;
+        const int l = std::min(left, o.left), t = std::min(top, o.top);
+        return {l, t, std::max(right(), o.right()) - l, std::max(bottom(), o.bottom()) - t};
+    }
     Rect translated(int dx, int dy) const { return {left + dx, top + dy, width, height}; }
 
     friend bool operator==(const Rect&, const Rect&) = default;

@@ -64,4 +64,30 @@ void GdiCanvas::DrawKeyed(int x, int y, const PixelView& picture, const KeyMask&
             MAKEROP4(kKeepDestination, SRCCOPY));
 }
 
+template <typename Draw>
+void SplitGdiCanvas::OnEach(const Rect& drawn, Draw draw) {
+    const Rect seen = drawn.intersected(windowArea_);
+    if (!seen.isEmpty() && !buffered_.contains(seen))
+        draw(window_, 0, 0);
+    if (drawn.intersects(buffered_))
+        draw(buffer_, -buffered_.left, -buffered_.top);
+}
+
+void SplitGdiCanvas::FillRect(const Rect& area, Rgb colour) {
+    OnEach(area, [&](GdiCanvas& canvas, int dx, int dy) {
+        canvas.FillRect(area.translated(dx, dy), colour);
+    });
+}
+
+void SplitGdiCanvas::DrawOpaque(int x, int y, const PixelView& picture) {
+    OnEach(Rect{x, y, picture.width, picture.height},
+           [&](GdiCanvas& canvas, int dx, int dy) { canvas.DrawOpaque(x + dx, y + dy, picture); });
+}
+
+void SplitGdiCanvas::DrawKeyed(int x, int y, const PixelView& picture, const KeyMask& mask) {
+    OnEach(Rect{x, y, picture.width, picture.height}, [&](GdiCanvas& canvas, int dx, int dy) {
+        canvas.DrawKeyed(x + dx, y + dy, picture, mask);
+    });
+}
+
 }  // namespace platform::win32

@@ -153,16 +153,30 @@ void Win32FormWindow::Paint() {
                     paint.rcPaint.bottom - paint.rcPaint.top};
     if (dc && !area.isEmpty()) {
         GdiPictureCache& pictures = Backend().Pictures();
-        // Off screen first, so that the window shows each pixel once: no picture is seen without
-        // the one drawn over it.
-        HDC buffer = pictures.BackBuffer().Reserve(area.width, area.height);
-        if (buffer) {
+        // Where the paint draws a pixel twice (a picture over another, or over the window's
+        // colour), it is drawn off screen first, so that the window shows each pixel once: no
+        // picture is seen without the one drawn over it. The rest goes straight to the window,
+        // so that the first frame needs a buffer of the inner disk's size, not of the window's.
+        const Rect overdrawn = events_.OverdrawnArea(area).intersected(area);
+        HDC buffer = overdrawn.isEmpty()
+                         ? nullptr
+                         : pictures.BackBuffer().Reserve(overdrawn.width, overdrawn.height);
+        if (!buffer) {
+            PaintInto(dc, area);
+        } else if (overdrawn == area) {
             SetViewportOrgEx(buffer, -area.left, -area.top, nullptr);
             PaintInto(buffer, area);
             SetViewportOrgEx(buffer, 0, 0, nullptr);
             BitBlt(dc, area.left, area.top, area.width, area.height, buffer, 0, 0, SRCCOPY);
         } else {
-            PaintInto(dc, area);
+            const int saved = SaveDC(dc);
+            ExcludeClipRect(dc, overdrawn.left, overdrawn.top, overdrawn.right(),
+                            overdrawn.bottom());
+            SplitGdiCanvas canvas(dc, area, buffer, overdrawn, pictures);
+            events_.Paint(canvas, area);
+            RestoreDC(dc, saved);
+            BitBlt(dc, overdrawn.left, overdrawn.top, overdrawn.width, overdrawn.height, buffer, 0,
+                   0, SRCCOPY);
         }
     }
     EndPaint(Handle(), &paint);

@@ -206,4 +206,66 @@ TEST_F(Seam, PicturesArePaintedInOrderWithTheKeyColourLeftOut) {
     EXPECT_EQ(wrong, 0) << "first at " << first;
 }
 
+// A canvas that keeps the rectangles filled and draws nothing.
+class FillRecorder : public platform::Canvas {
+public:
+    std::vector<platform::Rect> fills;
+    void FillRect(const platform::Rect& area, platform::Rgb) override { fills.push_back(area); }
+    void DrawOpaque(int, int, const platform::PixelView&) override {}
+    void DrawKeyed(int, int, const platform::PixelView&, const platform::KeyMask&) override {}
+};
+
+TEST_F(Seam, TheWindowColourFillsOnlyTheUncoveredPartAndPicturesMeetOnlyInTheOverdrawnPart) {
+    // A scan at (100, 100), 60 x 40, and a keyed disk, 20 x 20, inside it or half over its edge.
+    const auto plain = [](int, int) { return std::uint32_t{0x204060}; };
+    auto* scan = new TImage(&form);
+    scan->SetParent(&form);
+    scan->ReadPictureData(fixtures::MakeRecord("TBitmap", fixtures::MakeBmp(60, 40, plain)));
+    scan->SetBounds(100, 100, 60, 40);
+    auto* disk = new TImage(&form);
+    disk->SetParent(&form);
+    disk->SetTransparent(true);
+    disk->ReadPictureData(fixtures::MakeRecord("TBitmap", fixtures::MakeBmp(20, 20, plain)));
+    near->SetVisible(false);
+    far->SetVisible(false);
+    const platform::Rect scanRect{100, 100, 60, 40};
+    struct Case {
+        const char* what;
+        platform::Rect disk;
+        bool diskShown;
+        platform::Rect area;
+        platform::Rect overdrawn;
+    };
+    const Case cases[] = {
+        {"the whole window", {110, 110, 20, 20}, true, {0, 0, 528, 582}, {110, 110, 20, 20}},
+        {"the disk's corner", {110, 110, 20, 20}, true, {105, 105, 10, 10}, {110, 110, 5, 5}},
+        {"the scan alone", {110, 110, 20, 20}, true, {100, 100, 10, 10}, {}},
+        {"the window colour alone", {110, 110, 20, 20}, true, {0, 0, 50, 50}, {}},
+        {"the disk hidden", {110, 110, 20, 20}, false, {0, 0, 528, 582}, {}},
+        {"the disk over the scan's edge", {150, 130, 20, 20}, true, {0, 0, 528, 582},
+         {150, 130, 20, 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        disk->SetBounds(c.disk.left, c.disk.top, c.disk.width, c.disk.height);
+        disk->SetVisible(c.diskShown);
+        EXPECT_EQ(form.OverdrawnPart(c.area), c.overdrawn);
+
+        // The fill and the scan together cover the area once.
+        FillRecorder canvas;
+        form.PaintWindow(canvas, c.area);
+        long long filled = 0;
+        for (const platform::Rect& fill : canvas.fills) {
+            EXPECT_TRUE(c.area.contains(fill));
+            EXPECT_FALSE(fill.intersects(scanRect));
+            for (const platform::Rect& other : canvas.fills)
+                EXPECT_TRUE(&fill == &other || !fill.intersects(other));
+            filled += static_cast<long long>(fill.width) * fill.height;
+        }
+        const platform::Rect underScan = c.area.intersected(scanRect);
+        EXPECT_EQ(filled + static_cast<long long>(underScan.width) * underScan.height,
+                  static_cast<long long>(c.area.width) * c.area.height);
+    }
+}
+
 }  // namespace
