@@ -1,21 +1,10 @@
 #include "platform/web/WebForm.h"
 
-#include <algorithm>
-
 #include "platform/controls/Form.h"
 #include "platform/web/WebCanvas.h"
 
 namespace platform::web {
 namespace {
-
-Rect United(const Rect& a, const Rect& b) {
-    if (a.isEmpty())
-        return b;
-    if (b.isEmpty())
-        return a;
-    const int l = std::min(a.left, b.left), t = std::min(a.top, b.top);
-    return {l, t, std::max(a.right(), b.right()) - l, std::max(a.bottom(), b.bottom()) - t};
-}
 
 // The key by which the page knows a graphic control's description.
 int KeyOf(const TGraphicControl& control) {
@@ -50,7 +39,7 @@ void WebForm::Invalidate(const Rect& area) {
     const Rect inside = area.intersected(client_);
     if (inside.isEmpty())
         return;
-    marked_ = United(marked_, inside);
+    marked_ = marked_.united(inside);
     Backend().PaintLater(*this);
 }
 
