@@ -25,6 +25,9 @@ struct PixelsDeleter {
 };
 using PixelBuffer = std::unique_ptr<std::uint32_t[], PixelsDeleter>;
 
+// A buffer for `count` pixels, or null when there is no memory for it; FreePixels releases it.
+std::uint32_t* TryAllocatePixels(std::size_t count) noexcept;
+
 // A buffer for width × height pixels, which must be within the limits; raises std::bad_alloc.
 PixelBuffer AllocatePixels(int width, int height);
 

@@ -69,7 +69,7 @@ int runDecompressor(DecoderState* state, const unsigned char* data, unsigned lon
     if (setjmp(state->errors.jump)) {
         const int code = state->errors.pub.msg_code;
         jpeg_destroy_decompress(cinfo);
-        std::free(state->pixels);
+        FreePixels(state->pixels);
         state->pixels = nullptr;
         return code;
     }
@@ -104,8 +104,7 @@ int runDecompressor(DecoderState* state, const unsigned char* data, unsigned lon
     }
 
     const std::size_t width = cinfo->output_width;
-    state->pixels = static_cast<std::uint32_t*>(
-        std::malloc(width * cinfo->output_height * sizeof(std::uint32_t)));
+    state->pixels = TryAllocatePixels(width * cinfo->output_height);
     if (!state->pixels) {
         jpeg_destroy_decompress(cinfo);
         return JERR_OUT_OF_MEMORY;
