@@ -60,7 +60,10 @@ echo "== start-up"
 QT_QPA_PLATFORM=offscreen startup offscreen
 export -f timed_run startup median
 export bin runs work
-tests/e2e/xsession.sh bash -c 'startup xvfb'
+# A session bus, as a desktop session has: without one the bare window would launch one of its own
+# at every start (the program points the toolkit at its runtime folder's bus instead), and the
+# comparison would time that launch.
+tests/e2e/xsession.sh dbus-run-session -- bash -c 'startup xvfb'
 
 echo "== memory and idleness (Xvfb with openbox)"
 tests/e2e/xsession.sh bash bench/memory_idle.sh "$bin/cipherdisk" "$bin/bench/reference_window"
