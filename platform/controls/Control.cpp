@@ -246,12 +246,13 @@ void ForEachShownGraphic(const std::vector<TControl*>& controls, Visit visit) {
     }
 }
 
-// `from` without `hole`: up to four rectangles, the rows above and below the hole across the
-// whole width, and the pieces left and right of it between them.
-void AppendDifference(const Rect& from, const Rect& hole, std::vector<Rect>& out) {
+// The pieces of `from` outside `hole`: the rows above and below the hole across the whole width,
+// and the pieces left and right of it between them. Each is handed to `piece`.
+template <typename Piece>
+void ForEachPieceOutside(const Rect& from, const Rect& hole, Piece piece) {
     const Rect cut = from.intersected(hole);
     if (cut.isEmpty()) {
-        out.push_back(from);
+        piece(from);
         return;
     }
     const Rect pieces[] = {
@@ -260,41 +261,52 @@ void AppendDifference(const Rect& from, const Rect& hole, std::vector<Rect>& out
         {from.left, cut.top, cut.left - from.left, cut.height},
         {cut.right(), cut.top, from.right() - cut.right(), cut.height},
     };
-    for (const Rect& piece : pieces) {
-        if (!piece.isEmpty())
-            out.push_back(piece);
+    for (const Rect& p : pieces) {
+        if (!p.isEmpty())
+            piece(p);
     }
+}
+
+// `part` less the opaque graphic controls from `next` on, in order; the recursion is as deep as
+// there are opaque controls over it.
+void VisitUncovered(const std::vector<TControl*>& controls, std::size_t next, const Rect& part,
+                    void (*visit)(void*, const Rect&), void* context) {
+    for (std::size_t i = next; i < controls.size(); ++i) {
+        auto* g = dynamic_cast<TGraphicControl*>(controls[i]);
+        if (g && g->Visible() && g->PaintsOpaque() && g->BoundsRect().intersects(part)) {
+            ForEachPieceOutside(part, g->BoundsRect(), [&](const Rect& piece) {
+                VisitUncovered(controls, i + 1, piece, visit, context);
+            });
+            return;
+        }
+    }
+    visit(context, part);
 }
 
 }  // namespace
 
-std::vector<Rect> TWinControl::UncoveredParts(const Rect& area) const {
-    std::vector<Rect> parts;
+void TWinControl::VisitUncoveredParts(const Rect& area, void (*visit)(void*, const Rect&),
+                                      void* context) const {
     if (!area.isEmpty())
-        parts.push_back(area);
-    ForEachShownGraphic(controls_, [&](const TGraphicControl& g, const Rect& bounds) {
-        if (!g.PaintsOpaque())
-            return;
-        std::vector<Rect> rest;
-        for (const Rect& part : parts)
-            AppendDifference(part, bounds, rest);
-        parts.swap(rest);
-    });
-    return parts;
+        VisitUncovered(controls_, 0, area, visit, context);
 }
 
 Rect TWinControl::OverdrawnPart(const Rect& area) const {
-    std::vector<Rect> layers = UncoveredParts(area);
-    ForEachShownGraphic(controls_, [&](const TGraphicControl&, const Rect& bounds) {
-        const Rect drawn = bounds.intersected(area);
-        if (!drawn.isEmpty())
-            layers.push_back(drawn);
-    });
+    // Layers meet where two shown graphic controls overlap, or where one lies over the fill.
     Rect overdrawn;
-    for (std::size_t i = 0; i < layers.size(); ++i) {
-        for (std::size_t j = i + 1; j < layers.size(); ++j)
-            overdrawn = overdrawn.united(layers[i].intersected(layers[j]));
-    }
+    ForEachShownGraphic(controls_, [&](const TGraphicControl& a, const Rect& first) {
+        bool later = false;
+        ForEachShownGraphic(controls_, [&](const TGraphicControl& b, const Rect& second) {
+            if (later)
+                overdrawn = overdrawn.united(first.intersected(second).intersected(area));
+            later = later || &a == &b;
+        });
+    });
+    ForEachUncoveredPart(area, [&](const Rect& fill) {
+        ForEachShownGraphic(controls_, [&](const TGraphicControl&, const Rect& bounds) {
+            overdrawn = overdrawn.united(fill.intersected(bounds));
+        });
+    });
     return overdrawn;
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/backend/NativeControls.h"
@@ -123,8 +124,17 @@ public:
     // Paints the graphic controls it holds that meet `area`, in order. Each draws on its own: a
     // failure of one is reported after the paint, and the others are still painted.
     void PaintControls(platform::Canvas& canvas, const platform::Rect& area);
-    // The parts of `area` that no graphic control it holds paints opaquely.
-    std::vector<platform::Rect> UncoveredParts(const platform::Rect& area) const;
+    // Calls `visit` with each part of `area` that no graphic control it holds paints opaquely:
+    // rectangles that do not overlap. Nothing is allocated, so that a paint allocates nothing.
+    template <typename Visit>
+    void ForEachUncoveredPart(const platform::Rect& area, Visit&& visit) const {
+        VisitUncoveredParts(
+            area,
+            [](void* v, const platform::Rect& part) {
+                (*static_cast<std::remove_reference_t<Visit>*>(v))(part);
+            },
+            &visit);
+    }
     // The smallest rectangle holding every pixel of `area` that painting it draws twice: where
     // graphic controls overlap, or where one is drawn over the uncovered parts' fill. Empty when
     // each pixel is drawn once.
@@ -147,6 +157,9 @@ protected:
 
 private:
     friend class TControl;
+    void VisitUncoveredParts(const platform::Rect& area,
+                             void (*visit)(void*, const platform::Rect&), void* context) const;
+
     std::unique_ptr<platform::backend::NativeControl> native_;
     std::vector<TControl*> controls_;
     int tabOrder_ = -1;

@@ -102,8 +102,8 @@ void TForm::ScaleForScreen() {
 void TForm::PaintWindow(platform::Canvas& canvas, const platform::Rect& area) {
     // The window's colour is filled only where no picture covers the area, so that where
     // pictures do not overlap each pixel is drawn once.
-    for (const platform::Rect& part : UncoveredParts(area))
-        canvas.FillRect(part, platform::ColorToRgb(color_));
+    const platform::Rgb colour = platform::ColorToRgb(color_);
+    ForEachUncoveredPart(area, [&](const platform::Rect& part) { canvas.FillRect(part, colour); });
     PaintControls(canvas, area);
 }
 
