@@ -35,10 +35,11 @@ clipboard() {
     xclip -o -selection clipboard 2>/dev/null || true
 }
 
-# wait_exit PID: waits for the process (a child of this shell), at most 10 s, and leaves its
-# exit code in EXIT_CODE.
+# wait_exit PID: waits for the process (a child of this shell), at most 30 s, and leaves its
+# exit code in EXIT_CODE. An exit takes well under a second; the bound is for a machine whose two
+# cores are busy with builds and other suites beside the test, where 10 s were once not enough.
 wait_exit() {
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         kill -0 "$1" 2>/dev/null || break
         sleep 0.1
     done
