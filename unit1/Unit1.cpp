@@ -59,21 +59,27 @@ void TForm1::TrackBar1Change(TObject*) {
     // A screen reader speaks the slider's position as a bare number, and positions 1, 25 and 49
     // are all the disk not turned; the slider's description, which readers speak when it changes
     // on the focused control, says what the position means.
-    // The 24 sentences are made once, so that a step allocates nothing of its own.
-    static const std::array<std::string, 24> meanings = [] {
+    const auto meaning = [](int k) {
+        char words[64];
+        if (k == 1)
+            std::snprintf(words, sizeof words, "step 1 of 24, not turned");
+        else
+            std::snprintf(words, sizeof words, "step %i of 24, turned %i\u00B0 clockwise", k,
+                          (k - 1) * 15);
+        return std::string(words);
+    };
+    // The sentences of the 24 steps are made once, so that a step allocates nothing of its own;
+    // a position that a stored layout's range leaves outside them is worded as it comes.
+    static const std::array<std::string, 24> meanings = [&] {
         std::array<std::string, 24> all;
-        char meaning[64];
-        for (int k = 1; k <= 24; ++k) {
-            if (k == 1)
-                std::snprintf(meaning, sizeof meaning, "step 1 of 24, not turned");
-            else
-                std::snprintf(meaning, sizeof meaning, "step %i of 24, turned %i\u00B0 clockwise",
-                              k, (k - 1) * 15);
-            all[static_cast<std::size_t>(k - 1)] = meaning;
-        }
+        for (int k = 1; k <= 24; ++k)
+            all[static_cast<std::size_t>(k - 1)] = meaning(k);
         return all;
     }();
-    TrackBar1->SetAccessibleDescription(meanings[static_cast<std::size_t>(n - 1)]);
+    if (n >= 1 && n <= 24)
+        TrackBar1->SetAccessibleDescription(meanings[static_cast<std::size_t>(n - 1)]);
+    else
+        TrackBar1->SetAccessibleDescription(meaning(n));
 
     const std::array<TImage*, 24> disks = InnerDisks(*Form1);
     for (TImage* disk : disks)
