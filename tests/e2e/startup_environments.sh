@@ -87,7 +87,9 @@ opens() {
         width=$(xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
         xdotool windowactivate --sync "$win"
         xdotool key alt+F4
-        for _ in $(seq 100); do
+        # As long as lib.sh's wait_exit: well over any exit, for a machine busy beside the test
+        # (the sanitizer build's leak check at exit is slow under load).
+        for _ in $(seq 300); do
             kill -0 "$pid" 2>/dev/null || break
             sleep 0.1
         done
@@ -315,7 +317,7 @@ pid=$!
 if win=$(wait_window "$pid" 2>/dev/null); then
     xdotool windowclose "$win"
     code=0
-    timeout 10 tail --pid="$pid" -f /dev/null || code=124
+    timeout 30 tail --pid="$pid" -f /dev/null || code=124
     if ((code == 124)); then
         failed "the window destroyed from outside: the program still runs"
         kill -KILL "$pid"
