@@ -66,3 +66,14 @@ unpack_libjpeg_source() {
     done <"$source/debian/patches/series"
     echo "$source"
 }
+
+# build_once DEPS NAME KEY COMMAND...: runs COMMAND unless DEPS/NAME.stamp says NAME was built from
+# KEY (its source version and the compiler's), then writes the stamp.
+build_once() {
+    local deps=$1 name=$2 key=$3
+    shift 3
+    [[ -f $deps/$name.stamp && $(<"$deps/$name.stamp") == "$key" ]] && return 0
+    rm -f "$deps/$name.stamp"
+    "$@"
+    echo "$key" >"$deps/$name.stamp"
+}

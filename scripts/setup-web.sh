@@ -42,8 +42,6 @@ mkdir -p "$deps"
 exec 9>"$deps/.lock"
 flock 9
 
-# is_built NAME KEY: whether NAME was built from KEY (its source version and the compiler's).
-is_built() { [[ -f $deps/$1.stamp && $(<"$deps/$1.stamp") == "$2" ]]; }
 emscripten_version=$(dpkg-query -W -f='${Version}' emscripten)
 
 # cmake_install NAME SOURCE CONFIGURE... -- ARGS...: configures (through CONFIGURE, emcmake for
@@ -91,17 +89,9 @@ build_googletest() {
 
 # libjpeg62-turbo is the library the Linux program links; its source package is libjpeg-turbo.
 jpeg_version=$(dpkg-query -W -f='${source:Version}' libjpeg62-turbo)
-jpeg_key="libjpeg-turbo $jpeg_version emscripten $emscripten_version"
-if ! is_built libjpeg-turbo "$jpeg_key"; then
-    rm -f "$deps/libjpeg-turbo.stamp"
+build_once "$deps" libjpeg-turbo "libjpeg-turbo $jpeg_version emscripten $emscripten_version" \
     build_libjpeg "$jpeg_version"
-    echo "$jpeg_key" >"$deps/libjpeg-turbo.stamp"
-fi
 
 gtest_version=$(dpkg-query -W -f='${Version}' googletest)
-gtest_key="googletest $gtest_version emscripten $emscripten_version"
-if ! is_built googletest "$gtest_key"; then
-    rm -f "$deps/googletest.stamp"
+build_once "$deps" googletest "googletest $gtest_version emscripten $emscripten_version" \
     build_googletest "$gtest_version"
-    echo "$gtest_key" >"$deps/googletest.stamp"
-fi

@@ -37,8 +37,6 @@ mkdir -p "$deps"
 exec 9>"$deps/.lock"
 flock 9
 
-# is_built NAME KEY: whether NAME was built from KEY (its source version and this toolchain).
-is_built() { [[ -f $deps/$1.stamp && $(<"$deps/$1.stamp") == "$2" ]]; }
 toolchain_key=$(sha256sum "$toolchain" | cut -c1-16)
 
 # cmake_install NAME SOURCE ARGS...: configures, builds and installs one library into the prefix.
@@ -76,17 +74,9 @@ build_googletest() {
 
 # libjpeg62-turbo is the library the Linux program links; its source package is libjpeg-turbo.
 jpeg_version=$(dpkg-query -W -f='${source:Version}' libjpeg62-turbo)
-jpeg_key="libjpeg-turbo $jpeg_version $toolchain_key"
-if ! is_built libjpeg-turbo "$jpeg_key"; then
-    rm -f "$deps/libjpeg-turbo.stamp"
+build_once "$deps" libjpeg-turbo "libjpeg-turbo $jpeg_version $toolchain_key" \
     build_libjpeg "$jpeg_version"
-    echo "$jpeg_key" >"$deps/libjpeg-turbo.stamp"
-fi
 
 gtest_version=$(dpkg-query -W -f='${Version}' googletest)
-gtest_key="googletest $gtest_version $toolchain_key"
-if ! is_built googletest "$gtest_key"; then
-    rm -f "$deps/googletest.stamp"
+build_once "$deps" googletest "googletest $gtest_version $toolchain_key" \
     build_googletest "$gtest_version"
-    echo "$gtest_key" >"$deps/googletest.stamp"
-fi
