@@ -95,6 +95,12 @@ opens() {
         done
     fi
     kill -0 "$pid" 2>/dev/null || ended=yes
+    # What the screen looked like when a close went unanswered, for the failure's message.
+    local still=""
+    if [[ -n $win && -z $ended ]]; then
+        still="its window $(xwininfo -id "$win" 2>/dev/null | sed -n 's/.*Map State: //p')"
+        still+=", the active window $(xdotool getactivewindow 2>/dev/null || echo none) against $win"
+    fi
     kill -KILL "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || code=$?
     local output
@@ -106,7 +112,7 @@ opens() {
         failed "$label: no window opened; the program $state: $output"
         return
     fi
-    [[ -n $ended ]] || failed "$label: the program did not end on Alt+F4"
+    [[ -n $ended ]] || failed "$label: the program did not end on Alt+F4 ($still)"
     [[ -z $ended ]] || ((code == 0)) || failed "$label: after Alt+F4 the program $(ending "$code")"
     baseline_width=${baseline_width:-$width}
     ((width == scale * baseline_width)) ||
