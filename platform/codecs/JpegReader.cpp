@@ -10,6 +10,7 @@
 #include <jerror.h>
 // clang-format on
 
+#include "platform/codecs/DecoderPages.h"
 #include "platform/core/Exceptions.h"
 
 namespace platform::codecs {
@@ -141,6 +142,7 @@ DecodedImage DecodeJpeg(Bytes file) {
     image.width = state.width;
     image.height = state.height;
     image.pixels.reset(state.pixels);
+    ReleaseJpegDecoderPagesOnce();
     return image;
 }
 

@@ -6,7 +6,16 @@
 #include <jerror.h>
 // clang-format on
 
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
+#endif
+
 #include "Fixtures.h"
+#include "platform/codecs/DecoderPages.h"
 #include "platform/codecs/JpegReader.h"
 #include "platform/core/Exceptions.h"
 
@@ -208,5 +217,59 @@ TEST(JpegReader, IgnoresWarningsAboutCorruptData) {
     EXPECT_EQ(image.width, 45);
     EXPECT_EQ(image.height, 37);
 }
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+// The resident KiB of this process's mappings of the file that holds the decoder's code, or
+// nothing when the decoder is not a shared library of its own.
+std::optional<long> DecoderResidentKiB() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&jpeg_read_scanlines), &info) == 0 || !info.dli_fname ||
+        info.dli_fname[0] != '/')
+        return std::nullopt;
+    const std::string library = std::filesystem::canonical(info.dli_fname).string();
+    std::ifstream maps("/proc/self/smaps");
+    std::string line;
+    bool inLibrary = false;
+    long kib = 0;
+    while (std::getline(maps, line)) {
+        std::istringstream fields(line);
+        std::string first, path;
+        fields >> first;
+        if (first.find('-') != std::string::npos && first.back() != ':') {
+            std::string ignored;
+            fields >> ignored >> ignored >> ignored >> ignored >> path;
+            inLibrary = path == library;
+        } else if (inLibrary && first == "Rss:") {
+            long value = 0;
+            fields >> value;
+            kib += value;
+        }
+    }
+    return kib;
+}
+
+TEST(JpegReader, HandsTheDecodersCodePagesBackAndDecodesAlikeAfterwards) {
+    const ByteVector file = fixtures::ReadFile(fixtures::DataFile("mixed.jpg"));
+    const DecodedImage first = DecodeJpeg(file);  // the process's first decode hands them back
+    const auto afterFirst = DecoderResidentKiB();
+    if (!afterFirst)
+        GTEST_SKIP() << "the decoder is part of this program, not a library of its own";
+    const DecodedImage second = DecodeJpeg(file);  // maps them in again
+    const long used = *DecoderResidentKiB();
+    ASSERT_TRUE(platform::codecs::ReleaseJpegDecoderPages());
+    const long released = *DecoderResidentKiB();
+    // What stays is the library's writable data, a few pages.
+    EXPECT_GT(used, 64);
+    EXPECT_LT(released, used / 4) << "resident KiB: " << used << " in use, " << released
+                                  << " after handing back";
+    const DecodedImage third = DecodeJpeg(file);
+    ASSERT_EQ(third.width, first.width);
+    ASSERT_EQ(third.height, first.height);
+    for (int y = 0; y < first.height; ++y)
+        for (int x = 0; x < first.width; ++x)
+            ASSERT_EQ(third.Pixel(x, y), first.Pixel(x, y)) << x << "," << y;
+    EXPECT_EQ(second.Pixel(0, 0), first.Pixel(0, 0));
+}
+#endif
 
 }  // namespace
