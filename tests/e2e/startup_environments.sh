@@ -287,8 +287,10 @@ for temporary in fresh missing; do
         -u DBUS_SESSION_BUS_ADDRESS "HOME=$work/home" "TMPDIR=$tmpdir"
     left=$(find "$work/home" "$work/tmp" -mindepth 1)
     [[ -z $left ]] || failed "TMPDIR $temporary: the program left files: $left"
-    [[ $(runtime_folders) == "$before" ]] ||
-        failed "TMPDIR $temporary: a runtime folder was made: $(comm -13 <(echo "$before") <(runtime_folders))"
+    # Only a folder that appeared counts: one that went meanwhile was another test's, running
+    # beside this one.
+    made=$(comm -13 <(echo "$before") <(runtime_folders))
+    [[ -z $made ]] || failed "TMPDIR $temporary: a runtime folder was made: $made"
     launched=$(comm -13 <(echo "$launchers") <(bus_launchers))
     if [[ -n $launched ]]; then
         failed "TMPDIR $temporary: a session bus was launched and left running"
