@@ -216,14 +216,22 @@ std::vector<TWinControl*> TWinControl::TabList() const {
     return list;
 }
 
+// Applying a stored layout sets each property of every control one by one, about 300 changes
+// that each marked a rectangle; where the system keeps the marks in a server of its own (Wine),
+// each was a request to it.
 void TWinControl::Invalidate() {
-    if (native_)
+    if (native_ && !Loading())
         native_->Invalidate({0, 0, Width(), Height()});
 }
 
 void TWinControl::InvalidateRect(const Rect& rect) {
-    if (native_)
+    if (native_ && !Loading())
         native_->Invalidate(rect);
+}
+
+void TWinControl::Loaded() {
+    TControl::Loaded();
+    Invalidate();
 }
 
 void TWinControl::PaintControls(platform::Canvas& canvas, const Rect& area) {

@@ -116,8 +116,11 @@ public:
     virtual bool TakesWheel() const { return false; }
 
     void SetParent(TWinControl* parent) override;
+    // Marks the whole control, or a rectangle of it, to be painted again. Nothing is marked
+    // while its stored layout is applied: the end of loading marks the whole control once.
     void Invalidate() override;
     void InvalidateRect(const platform::Rect& rect);
+    void Loaded() override;
 
     // The controls this one holds, in the order they were put there.
     const std::vector<TControl*>& Controls() const { return controls_; }

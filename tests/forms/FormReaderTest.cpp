@@ -7,6 +7,7 @@
 #include "platform/controls/TrackBar.h"
 #include "platform/core/Resources.h"
 #include "platform/forms/FormReader.h"
+#include "tests/support/HeadlessBackend.h"
 
 namespace {
 
@@ -95,6 +96,22 @@ TEST_F(FormReader, BuildsTheControlsInStoredOrderWithTheirStoredValues) {
     EXPECT_EQ(form->changes, 0);
     form->Slider1->SetPosition(3);
     EXPECT_EQ(form->changes, 1);
+}
+
+// Each stored value marked its control's rectangle as it was set, about 300 marks for the
+// program's window, each a request to the window system where a server keeps them (Wine).
+TEST_F(FormReader, TheLoadMarksTheFormOnceAtItsEndAndLaterChangesMarkAsBefore) {
+    HeadlessBackend headless;
+    Read(Layout("ClientWidth = 300\nClientHeight = 200", kPicture, kSlider));
+    const auto marked = HeadlessBackend::Marked(form->Window());
+    ASSERT_EQ(marked.size(), 1u);
+    EXPECT_EQ(marked[0], (platform::Rect{0, 0, form->Width(), form->Height()}));
+
+    form->Picture1->SetVisible(false);
+    const auto afterChange = HeadlessBackend::Marked(form->Window());
+    ASSERT_EQ(afterChange.size(), 2u);
+    EXPECT_EQ(afterChange[1], form->Picture1->BoundsRect());
+    form.reset();  // while its back end is still there
 }
 
 TEST_F(FormReader, NoEventRunsDuringTheLoadEvenWhenBoundBeforeTheValues) {

@@ -75,6 +75,7 @@ public:
     }
 
     FormEvents& Events() const { return events_; }
+    const std::vector<platform::Rect>& Marked() const { return marked_; }
     void Flush() {
         const std::vector<platform::Rect> areas = std::move(marked_);
         marked_.clear();
@@ -178,6 +179,10 @@ std::unique_ptr<NativeTrackBar> HeadlessBackend::CreateTrackBar(TrackBarEvents& 
 }
 std::unique_ptr<NativeEdit> HeadlessBackend::CreateEdit(EditEvents& events) {
     return std::make_unique<HeadlessEdit>(events);
+}
+
+std::vector<platform::Rect> HeadlessBackend::Marked(const NativeForm& form) {
+    return static_cast<const HeadlessForm&>(form).Marked();
 }
 
 void HeadlessBackend::Press(NativeControl& control, Key key) {

@@ -47,6 +47,8 @@ public:
     void Flush();
     // The text selected in a box.
     static std::string SelectedText(const platform::backend::NativeEdit& edit);
+    // The areas of `form` marked since the last flush, in the order they were marked.
+    static std::vector<platform::Rect> Marked(const platform::backend::NativeForm& form);
 
     // The control that has the keyboard focus, or null.
     platform::backend::NativeControl* focused = nullptr;
