@@ -2,12 +2,12 @@
 
 #include <oleacc.h>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace platform::win32 {
 namespace {
-
-constexpr UINT_PTR kSubclassId = 0x41565458;  // "AVTX"
 
 // The system's object for the control, with its own value replaced by the words. Everything else
 // is the system's answer, passed on.
@@ -132,30 +132,69 @@ private:
     std::shared_ptr<const std::wstring> words_;
 };
 
-LRESULT CALLBACK AnswerObject(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                              DWORD_PTR data) {
-    if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == OBJID_CLIENT) {
-        const auto& words = *reinterpret_cast<const std::shared_ptr<std::wstring>*>(data);
+// The controls whose procedure is replaced, with the procedure each had. Looked up in the
+// process: the system's subclassing (SetWindowSubclass) keeps its data in a window property,
+// and under Wine reading one is a request to the Wine server, three for every message the
+// control receives: 162 of the 1,600 requests more than a bare window that the start-up made.
+struct Replaced {
+    HWND window;
+    WNDPROC original;
+    // Null once the object is gone while a later replacement keeps ours in the chain.
+    const std::shared_ptr<std::wstring>* words;
+};
+std::vector<Replaced>& ReplacedControls() {
+    static std::vector<Replaced> controls;
+    return controls;
+}
+
+std::vector<Replaced>::iterator Find(HWND window) {
+    auto& controls = ReplacedControls();
+    return std::find_if(controls.begin(), controls.end(),
+                        [window](const Replaced& r) { return r.window == window; });
+}
+
+LRESULT CALLBACK AnswerObject(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const auto replaced = Find(window);
+    if (replaced == ReplacedControls().end())
+        return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == OBJID_CLIENT &&
+        replaced->words) {
         IAccessible* standard = nullptr;
         if (SUCCEEDED(CreateStdAccessibleObject(window, OBJID_CLIENT, IID_IAccessible,
                                                 reinterpret_cast<void**>(&standard)))) {
-            auto* wrapped = new WordsAccessible(standard, words);
+            auto* wrapped = new WordsAccessible(standard, *replaced->words);
             const LRESULT result = LresultFromObject(IID_IAccessible, wParam, wrapped);
             wrapped->Release();
             return result;
         }
     }
-    return DefSubclassProc(window, message, wParam, lParam);
+    const WNDPROC original = replaced->original;
+    if (message == WM_NCDESTROY)
+        ReplacedControls().erase(replaced);
+    return CallWindowProcW(original, window, message, wParam, lParam);
 }
 
 }  // namespace
 
 AccessibleValueText::AccessibleValueText(HWND control) : control_(control) {
-    SetWindowSubclass(control_, AnswerObject, kSubclassId, reinterpret_cast<DWORD_PTR>(&words_));
+    const auto original = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+        control_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AnswerObject)));
+    if (original)
+        ReplacedControls().push_back({control_, original, &words_});
 }
 
 AccessibleValueText::~AccessibleValueText() {
-    RemoveWindowSubclass(control_, AnswerObject, kSubclassId);
+    const auto replaced = Find(control_);
+    if (replaced == ReplacedControls().end())
+        return;
+    // Only while ours is still the control's procedure; under one put in after it, ours stays
+    // and passes every message on.
+    if (GetWindowLongPtrW(control_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&AnswerObject)) {
+        SetWindowLongPtrW(control_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(replaced->original));
+        ReplacedControls().erase(replaced);
+    } else {
+        replaced->words = nullptr;
+    }
 }
 
 void AccessibleValueText::Set(const std::wstring& words) {
