@@ -231,6 +231,8 @@ void TWinControl::InvalidateRect(const Rect& rect) {
 
 void TWinControl::Loaded() {
     TControl::Loaded();
+    if (native_)
+        native_->SetBounds(BoundsRect());
     Invalidate();
 }
 
@@ -319,7 +321,10 @@ Rect TWinControl::OverdrawnPart(const Rect& area) const {
 }
 
 void TWinControl::BoundsChanged(const Rect&) {
-    if (native_)
+    // A stored layout sets the four sides one by one; the native side takes them once, when the
+    // layout has been applied. For a top-level window under Wine each move is about 30 requests
+    // to the Wine server.
+    if (native_ && !Loading())
         native_->SetBounds(BoundsRect());
 }
 

@@ -117,7 +117,8 @@ public:
 
     void SetParent(TWinControl* parent) override;
     // Marks the whole control, or a rectangle of it, to be painted again. Nothing is marked
-    // while its stored layout is applied: the end of loading marks the whole control once.
+    // while its stored layout is applied: the end of loading gives the native side the bounds
+    // and marks the whole control, once.
     void Invalidate() override;
     void InvalidateRect(const platform::Rect& rect);
     void Loaded() override;

@@ -98,11 +98,17 @@ TEST_F(FormReader, BuildsTheControlsInStoredOrderWithTheirStoredValues) {
     EXPECT_EQ(form->changes, 1);
 }
 
-// Each stored value marked its control's rectangle as it was set, about 300 marks for the
-// program's window, each a request to the window system where a server keeps them (Wine).
+// Each stored value marked its control's rectangle and moved its window as it was set, about
+// 300 marks and 8 moves for the program's window, each a request to the window system where a
+// server keeps them (Wine). The native sides learn the stored bounds at the end, all the same.
 TEST_F(FormReader, TheLoadMarksTheFormOnceAtItsEndAndLaterChangesMarkAsBefore) {
     HeadlessBackend headless;
-    Read(Layout("ClientWidth = 300\nClientHeight = 200", kPicture, kSlider));
+    Read(Layout("ClientWidth = 300\nClientHeight = 200", kPicture,
+                kSlider + "\nLeft = 23\nTop = 180\nWidth = 250\nHeight = 45"));
+    EXPECT_EQ(HeadlessBackend::BoundsOf(form->Window()), form->BoundsRect());
+    EXPECT_EQ(form->BoundsRect(), (platform::Rect{form->Left(), form->Top(), 300, 200}));
+    EXPECT_EQ(HeadlessBackend::BoundsOf(form->Slider1->Native()),
+              (platform::Rect{23, 180, 250, 45}));
     const auto marked = HeadlessBackend::Marked(form->Window());
     ASSERT_EQ(marked.size(), 1u);
     EXPECT_EQ(marked[0], (platform::Rect{0, 0, form->Width(), form->Height()}));

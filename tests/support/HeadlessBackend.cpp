@@ -20,8 +20,17 @@ platform::Rect Union(const platform::Rect& a, const platform::Rect& b) {
             std::max(a.bottom(), b.bottom()) - top};
 }
 
+// What every headless control was last told of its place.
+class Placed {
+public:
+    virtual const platform::Rect& Bounds() const = 0;
+
+protected:
+    ~Placed() = default;
+};
+
 template <class Base>
-class Native : public Base {
+class Native : public Base, public Placed {
 public:
     void SetParent(NativeControl* parent) override { parent_ = parent; }
     void SetBounds(const platform::Rect& bounds) override { bounds_ = bounds; }
@@ -34,7 +43,7 @@ public:
     void Invalidate(const platform::Rect&) override {}
 
     NativeControl* Parent() const { return parent_; }
-    const platform::Rect& Bounds() const { return bounds_; }
+    const platform::Rect& Bounds() const override { return bounds_; }
 
 private:
     NativeControl* parent_ = nullptr;
@@ -179,6 +188,11 @@ std::unique_ptr<NativeTrackBar> HeadlessBackend::CreateTrackBar(TrackBarEvents& 
 }
 std::unique_ptr<NativeEdit> HeadlessBackend::CreateEdit(EditEvents& events) {
     return std::make_unique<HeadlessEdit>(events);
+}
+
+platform::Rect HeadlessBackend::BoundsOf(const NativeControl& control) {
+    const auto* placed = dynamic_cast<const Placed*>(&control);
+    return placed ? placed->Bounds() : platform::Rect{};
 }
 
 std::vector<platform::Rect> HeadlessBackend::Marked(const NativeForm& form) {

@@ -47,6 +47,8 @@ public:
     void Flush();
     // The text selected in a box.
     static std::string SelectedText(const platform::backend::NativeEdit& edit);
+    // The bounds the native side of a control was last given.
+    static platform::Rect BoundsOf(const platform::backend::NativeControl& control);
     // The areas of `form` marked since the last flush, in the order they were marked.
     static std::vector<platform::Rect> Marked(const platform::backend::NativeForm& form);
 
