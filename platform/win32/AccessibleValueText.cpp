@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win32/Utf16.h"
+
 namespace platform::win32 {
 namespace {
 
@@ -200,8 +202,14 @@ AccessibleValueText::~AccessibleValueText() {
 void AccessibleValueText::Set(const std::wstring& words) {
     if (words == *words_)
         return;
-    *words_ = words;
+    // Assigned, not replaced: the string keeps its storage.
+    words_->assign(words);
     NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, control_, OBJID_CLIENT, CHILDID_SELF);
+}
+
+void AccessibleValueText::Set(std::string_view utf8) {
+    WidenInto(utf8, converted_);
+    Set(converted_);
 }
 
 }  // namespace platform::win32

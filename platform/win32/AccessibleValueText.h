@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/win32/WinApi.h"
 
@@ -20,11 +21,15 @@ public:
 
     // Tells assistive technology that the value changed.
     void Set(const std::wstring& words);
+    // The same from UTF-8, without allocating once the words have been as long: a slider's
+    // words change at every step.
+    void Set(std::string_view utf8);
 
 private:
     HWND control_;
     // Shared with the objects handed out, which a reader may keep after the control is gone.
     std::shared_ptr<std::wstring> words_ = std::make_shared<std::wstring>();
+    std::wstring converted_;  // the words of the next Set, kept for its storage
 };
 
 }  // namespace platform::win32

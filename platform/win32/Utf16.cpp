@@ -14,13 +14,20 @@ int ClampedLength(std::size_t size) {
 }  // namespace
 
 std::wstring Widen(std::string_view utf8) {
-    if (utf8.empty())
-        return {};
+    std::wstring out;
+    WidenInto(utf8, out);
+    return out;
+}
+
+void WidenInto(std::string_view utf8, std::wstring& out) {
+    if (utf8.empty()) {
+        out.clear();
+        return;
+    }
     const int length = ClampedLength(utf8.size());
     const int needed = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(needed), L'\0');
+    out.resize(static_cast<std::size_t>(needed));
     MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, out.data(), needed);
-    return out;
 }
 
 std::string Narrow(std::wstring_view utf16) {
