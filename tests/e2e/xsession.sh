@@ -45,8 +45,8 @@ start_x_session() {
     # The first key a test sends through the server's test device makes the server switch the
     # core keyboard over to that device and tell every client that the keyboard mapping changed;
     # the window manager then takes its key bindings afresh, and a key that arrives meanwhile
-    # passes it by (Alt+F4 went to the window instead of closing it in 5 of 20 fresh sessions on
-    # Debian 13, and in none of 25 after this). One Shift now makes that switch while no test
+    # passes it by (Alt+F4 went to the window instead of closing it in 4 of 20 fresh sessions on
+    # Debian 13, and in none of 65 after this). One Shift now makes that switch while no test
     # listens.
     if command -v xdotool >/dev/null; then xdotool key shift; fi
 }
