@@ -137,7 +137,7 @@ private:
 // The controls whose procedure is replaced, with the procedure each had. Looked up in the
 // process: the system's subclassing (SetWindowSubclass) keeps its data in a window property,
 // and under Wine reading one is a request to the Wine server, three for every message the
-// control receives: 162 of the 1,600 requests more than a bare window that the start-up made.
+// control receives: 368 such requests while the window opened, against a bare window's 36.
 struct Replaced {
     HWND window;
     WNDPROC original;
@@ -202,8 +202,7 @@ AccessibleValueText::~AccessibleValueText() {
 void AccessibleValueText::Set(const std::wstring& words) {
     if (words == *words_)
         return;
-    // Assigned, not replaced: the string keeps its storage.
-    words_->assign(words);
+    *words_ = words;
     NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, control_, OBJID_CLIENT, CHILDID_SELF);
 }
 

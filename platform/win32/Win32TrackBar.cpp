@@ -67,7 +67,7 @@ public:
     // What the position means: readers speak a track bar's value on every change, and the
     // system's value is the bare position.
     void SetAccessibleDescription(const std::string& description) override {
-        valueText_.Set(std::string_view(description));
+        valueText_.Set(description);
     }
 
 private:
