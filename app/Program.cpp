@@ -3,6 +3,10 @@
 #include "platform/application/EntryPoint.h"
 #include "unit1/Unit1.h"
 
+const platform::ClassInfo& ProgramMainFormClass() {
+    return TForm1::StaticClass();
+}
+
 int ProgramMain(platform::InstanceHandle, platform::InstanceHandle, const wchar_t*, int) {
     try {
         Application->Initialize();

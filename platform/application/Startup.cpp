@@ -1,6 +1,8 @@
 #include "platform/application/Startup.h"
 
 #include "platform/application/Application.h"
+#include "platform/application/StartAhead.h"
+#include "platform/backend/Backend.h"
 
 namespace platform {
 
@@ -20,6 +22,8 @@ TWindowState StartStateFromShowCommand(int showCommand) {
 int RunProgram(EntryFunction entry, InstanceHandle instance, int showCommand) {
     TApplication application;
     Application = &application;
+    if (const auto font = StartAhead::MainFormFont())
+        backend::CurrentBackend().SetDefaultFont(*font);
     application.LoadIconResource("MAINICON");
     application.SetStartState(StartStateFromShowCommand(showCommand));
     return entry(instance, nullptr, L"", showCommand);

@@ -68,6 +68,10 @@ public:
     // font, as this system measures them.
     virtual int ScreenPixelsPerInch() = 0;
     virtual int TextHeight(const FontDescription& font) = 0;
+    // The font every window and control starts in until it is given its own, set before any
+    // exists: the main window's, so that its controls are made in the font they are shown in.
+    // Boxes keep the system's font.
+    virtual void SetDefaultFont(const FontDescription& /*font*/) {}
     // A system colour as red, green and blue. A stored value may name an index no system colour
     // has; the back end answers that as the system does.
     virtual Rgb SystemColorValue(SystemColor color) = 0;

@@ -5,6 +5,7 @@
 
 #include "platform/codecs/BmpReader.h"
 #include "platform/core/Resources.h"
+#include "platform/graphics/PicturesAhead.h"
 
 void TBitmap::LoadFromBytes(platform::Bytes file) {
     std::vector<std::uint8_t> copy;
@@ -45,5 +46,8 @@ std::uint32_t TBitmap::Pixel(int x, int y) const {
 // Built once: the picture never changes afterwards.
 void TBitmap::BuildMask() {
     key_ = rows_.At(0, rows_.height - 1);
-    mask_ = platform::KeyMask(rows_, key_);
+    if (auto ahead = platform::PicturesAhead::TakeMask(rows_, key_))
+        mask_ = std::move(*ahead);
+    else
+        mask_ = platform::KeyMask(rows_, key_);
 }

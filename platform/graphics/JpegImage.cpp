@@ -1,10 +1,12 @@
 #include "platform/graphics/JpegImage.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "platform/codecs/JpegReader.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Resources.h"
+#include "platform/graphics/PicturesAhead.h"
 
 void TJPEGImage::LoadFromBytes(platform::Bytes file) {
     const platform::codecs::JpegHeader header = platform::codecs::ReadJpegHeader(file);
@@ -33,7 +35,12 @@ void TJPEGImage::Decode() {
     // The one decode reads the compressed bytes for the last time.
     const platform::ReleasePagesAfterUse release(bytes_);
     try {
-        image_ = platform::codecs::DecodeJpeg(bytes_);
+        // Decoded ahead, the pixels or the failure are handed over here, where the decode in
+        // place would have given them.
+        if (auto ahead = platform::PicturesAhead::TakeJpeg(bytes_))
+            image_ = std::move(*ahead);
+        else
+            image_ = platform::codecs::DecodeJpeg(bytes_);
     } catch (const EJPEG& error) {
         decodeError_ = error.Message();
         throw;

@@ -74,6 +74,7 @@ QtBackend::QtBackend() {
 }
 
 QtBackend::~QtBackend() {
+    boxFont_.reset();
     backend::InstallBackend(previous_);
 }
 
@@ -167,7 +168,13 @@ void QtBackend::CancelMouseCapture() {
 }
 
 BoxAnswer QtBackend::ShowMessageBox(const MessageBoxRequest& request) {
-    return ShowQtMessageBox(request);
+    return ShowQtMessageBox(request, boxFont_.get());
+}
+
+void QtBackend::SetDefaultFont(const backend::FontDescription& font) {
+    if (!boxFont_)
+        boxFont_ = std::make_unique<QFont>(QApplication::font("QMessageBox"));
+    QApplication::setFont(ToQFont(font));
 }
 
 }  // namespace platform::qt

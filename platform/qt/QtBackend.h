@@ -1,6 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/backend/Backend.h"
+
+class QFont;
 
 namespace platform::qt {
 
@@ -25,6 +29,7 @@ public:
     std::string ExecutableFileName() override;
     std::string LowerCase(const std::string& text) override;
     void SetApplicationIcon(Bytes icon) override;
+    void SetDefaultFont(const backend::FontDescription& font) override;
 
     void RunMessageLoop() override;
     void QuitMessageLoop() override;
@@ -34,6 +39,8 @@ public:
 
 private:
     backend::Backend* previous_ = nullptr;
+    // The font boxes had before the default font was set, which they keep.
+    std::unique_ptr<QFont> boxFont_;
 };
 
 }  // namespace platform::qt

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <cstdio>
 
+#include "platform/application/StartAhead.h"
 #include "platform/application/Startup.h"
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/QtBackend.h"
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
     // program's name, so options such as -reverse or -geometry change nothing.
     int qtArgc = argc > 0 ? 1 : 0;
     char* qtArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
+    // Started before the toolkit, so that the scan's decode overlaps the toolkit's own start.
+    const platform::StartAhead ahead(ProgramMainFormClass());
     // Qt decides whether a display can be opened; a failure becomes one sentence and exit 1.
     platform::qt::BeginPlatformStart(argv[0]);
     platform::qt::QtApplication qt(qtArgc, qtArgv);

@@ -8,11 +8,13 @@
 
 namespace platform::qt {
 
-BoxAnswer ShowQtMessageBox(const MessageBoxRequest& request) {
+BoxAnswer ShowQtMessageBox(const MessageBoxRequest& request, const QFont* font) {
     QString text = QString::fromStdString(request.text);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(request.caption), text,
                     QMessageBox::Ok);
+    if (font)
+        box.setFont(*font);
     if (!HasFlag(request.flags, BoxFlags::IconError))
         box.setIcon(QMessageBox::NoIcon);
     box.setTextFormat(Qt::PlainText);

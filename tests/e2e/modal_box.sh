@@ -36,3 +36,25 @@ echo "ok: the window took no input while the box was up, and the slider has the 
 xdotool key alt+F4
 wait_exit "$pid"
 [[ $EXIT_CODE == 0 ]] || fail "exit code $EXIT_CODE"
+echo "ok: the window closes with exit code 0 after the box"
+
+# The scan is decoded on a second thread while the toolkit starts, where there is a second
+# processor; with one the program decodes it in place. Either way the failure comes at the first
+# paint, over the open window, with the same words and the same exit code.
+if (($(nproc) > 1)); then
+    first=$(grep "^$title:" "$work/stderr")
+    taskset -c 0 "$program" 2>"$work/stderr-one" &
+    pid=$!
+    box=$(wait_name "$title")
+    wait_search "main window" --pid "$pid" --name "Cipher Disk" >/dev/null
+    [[ $(grep "^$title:" "$work/stderr-one") == "$first" ]] ||
+        fail "on one processor the box says '$(cat "$work/stderr-one")', not '$first'"
+    xdotool windowactivate --sync "$box"
+    xdotool key Return
+    wait_until "the box to close" bash -c "! xdotool search --onlyvisible --name '^$title\$' | grep -qx $box"
+    xdotool windowactivate --sync "$(xdotool search --pid "$pid" --name "Cipher Disk" | head -1)"
+    xdotool key alt+F4
+    wait_exit "$pid"
+    [[ $EXIT_CODE == 0 ]] || fail "exit code $EXIT_CODE on one processor"
+    echo "ok: on one processor the scan's failure comes the same way: '$first', exit code 0"
+fi
