@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # bench/run.sh: builds the program and its benchmarks and prints every figure as a ratio against
 # its reference, measured side by side in this run:
-#   start-up (exec to first complete paint) against a bare Qt window, offscreen and under Xvfb;
+#   start-up (exec to first complete paint) against a bare Qt window, offscreen and under Xvfb:
+#   in instructions (callgrind; on the main thread, and on every thread together) and in wall time;
 #   a step change against the plainest drawing of the same pictures, with its heap allocations;
 #   a step against the toolkit's own share of it (the same slider and box in a bare window);
 #   building the window with 1, 6, 12 and 24 inner-disk pictures against it without pictures;
 #   loading the pictures;
 #   peak resident memory after opening and after all 24 steps, against the bare window;
 #   CPU time over 10 s of idleness; a soak of 100,000 position reports.
-# RUNS sets the number of start-up runs per program and platform (20 by default).
+# RUNS sets the number of alternated start-up pairs per platform (40 by default). BASELINE names an
+# earlier build's cipherdisk_first_paint, measured beside the program in the same runs, so that a
+# change is seen before and after side by side. CPUS pins the wall-time runs to these processors
+# (taskset -c CPUS), away from what else runs on the machine.
 set -euo pipefail
 # PRESET=windows measures the Windows build under Wine instead (bench/win32/run.sh).
 if [[ ${PRESET:-} == windows ]]; then
@@ -24,8 +28,12 @@ cmake --preset default >/dev/null
 cmake --build --preset default -j"$(nproc)" --target cipherdisk cipherdisk_first_paint reference_window window_bench \
     pictures_bench soak
 bin=build
-runs=${RUNS:-20}
-echo "machine: $(nproc) cores"
+runs=${RUNS:-40}
+baseline=${BASELINE:-}
+pin=()
+[[ -n ${CPUS:-} ]] && pin=(taskset -c "$CPUS")
+# The load shows how far the wall times can be trusted: other builds on the machine move them.
+echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 
 median() { sort -g | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
 
@@ -33,37 +41,82 @@ median() { sort -g | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a
 timed_run() {
     local start end
     start=$(date +%s%N)
-    CIPHERDISK_QUIT_AFTER_FIRST_PAINT=1 "$@" >/dev/null 2>&1
+    CIPHERDISK_QUIT_AFTER_FIRST_PAINT=1 "${pin[@]}" "$@" >/dev/null 2>&1
     end=$(date +%s%N)
     echo $((end - start))
 }
 
-startup() {  # startup LABEL: alternating runs of the program and the reference
-    local ratios=() p r
+startup() {  # startup LABEL: alternating runs of the program, the reference (and the baseline)
+    local ratios=() before=() p r b
     for _ in $(seq "$runs"); do
         p=$(timed_run "$bin/bench/cipherdisk_first_paint")
         r=$(timed_run "$bin/bench/reference_window")
         ratios+=("$(awk -v p="$p" -v r="$r" 'BEGIN {printf "%.4f", p / r}')")
         echo "$p $r" >>"$work/startup-$1"
+        if [[ -n $baseline ]]; then
+            b=$(timed_run "$baseline")
+            before+=("$(awk -v b="$b" -v r="$r" 'BEGIN {printf "%.4f", b / r}')")
+            echo "$b" >>"$work/baseline-$1"
+        fi
     done
     printf '%s\n' "${ratios[@]}" | median >"$work/ratio-$1"
-    printf 'start-up %-9s median ratio %.3f (program %.1f ms, reference %.1f ms, medians of %d)\n' \
+    printf 'start-up %-9s wall time: median ratio %.3f (program %.1f ms, reference %.1f ms, medians of %d pairs)\n' \
         "$1" "$(cat "$work/ratio-$1")" \
         "$(cut -d' ' -f1 "$work/startup-$1" | median | awk '{print $1 / 1e6}')" \
         "$(cut -d' ' -f2 "$work/startup-$1" | median | awk '{print $1 / 1e6}')" "$runs"
+    if [[ -n $baseline ]]; then
+        printf '  the baseline beside them: median ratio %.3f (%.1f ms)\n' \
+            "$(printf '%s\n' "${before[@]}" | median)" "$(median <"$work/baseline-$1" | awk '{print $1 / 1e6}')"
+    fi
+}
+
+# Instructions from exec to the end after the first complete paint, by callgrind, which counts
+# them the same from run to run: on the main thread (the one the first paint waits for) and on all
+# threads together. Prints "main all".
+instructions_of() {
+    local out
+    out=$(mktemp -d "$work/callgrind.XXXX")
+    CIPHERDISK_QUIT_AFTER_FIRST_PAINT=1 valgrind --tool=callgrind --separate-threads=yes \
+        --callgrind-out-file="$out/run" "$@" >/dev/null 2>&1
+    # Thread 1 is the main thread; each thread's file carries its own total.
+    awk '/^summary:/ { n = $2; all += n; if (FILENAME ~ /-01$/) main = n }
+        END { print main, all }' "$out"/run-*
+}
+
+instructions() {  # instructions LABEL: the program, the reference (and the baseline), 3 runs each
+    local name runs_of=3
+    for name in program reference ${baseline:+baseline}; do
+        local command=("$bin/bench/cipherdisk_first_paint")
+        [[ $name == reference ]] && command=("$bin/bench/reference_window")
+        [[ $name == baseline ]] && command=("$baseline")
+        for _ in $(seq $runs_of); do instructions_of "${command[@]}"; done >"$work/ir-$1-$name"
+    done
+    ir() { cut -d' ' -f"$2" "$work/ir-$1-$3" | median; }
+    local ref_main ref_all
+    ref_main=$(ir "$1" 1 reference)
+    ref_all=$(ir "$1" 2 reference)
+    for name in program ${baseline:+baseline}; do
+        awk -v label="$1" -v name="$name" -v m="$(ir "$1" 1 "$name")" -v a="$(ir "$1" 2 "$name")" \
+            -v rm="$ref_main" -v ra="$ref_all" 'BEGIN {
+            printf "start-up %-9s instructions, %-8s main thread %.3f x the reference (%.2f M against %.2f M); all threads %.3f x (%.2f M against %.2f M)\n",
+                label, name ":", m / rm, m / 1e6, rm / 1e6, a / ra, a / 1e6, ra / 1e6 }'
+    done
 }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 echo "== start-up"
+export -f timed_run startup median instructions instructions_of
+export bin runs work baseline
+export pin_cpus=${CPUS:-}
+QT_QPA_PLATFORM=offscreen instructions offscreen
 QT_QPA_PLATFORM=offscreen startup offscreen
-export -f timed_run startup median
-export bin runs work
 # A session bus, as a desktop session has: without one the bare window would launch one of its own
 # at every start (the program points the toolkit at its runtime folder's bus instead), and the
 # comparison would time that launch.
-tests/e2e/xsession.sh dbus-run-session -- bash -c 'startup xvfb'
+tests/e2e/xsession.sh dbus-run-session -- bash -c 'pin=(); [[ -n $pin_cpus ]] && pin=(taskset -c "$pin_cpus"); instructions xvfb; startup xvfb'
+echo "machine afterwards: load average $(cut -d' ' -f1-3 /proc/loadavg)"
 
 echo "== memory and idleness (Xvfb with openbox)"
 tests/e2e/xsession.sh bash bench/memory_idle.sh "$bin/cipherdisk" "$bin/bench/reference_window"

@@ -6,7 +6,8 @@
 #   run    build the program and run it (X11 and Wayland)
 #   test   the test suite's tools: GoogleTest, a virtual X server, a headless Wayland compositor,
 #          the desktop validators, the packaging tools and lintian
-#   bench  Google Benchmark, for bench/run.sh (with run and test)
+#   bench  Google Benchmark and valgrind (for instruction counts), for bench/run.sh (with run and
+#          test)
 #   fuzz   clang and its fuzzer runtime, for fuzz/run.sh (on its own: the fuzz build needs no Qt)
 #   clang  the clang compiler, for the build compiled with it (PRESET=clang, with run and test)
 # setup.sh --list PURPOSE... prints the packages, one a line, and installs nothing.
@@ -31,7 +32,7 @@ packages_test=(
     # accessibility bus and a screen reader's library to read the program through it.
     dbus-x11 at-spi2-core python3-pyatspi
 )
-packages_bench=(libbenchmark-dev)
+packages_bench=(libbenchmark-dev valgrind)
 # The fuzzer runtime under the name that follows the release's default clang (14 on Debian 12, 19
 # on Debian 13).
 packages_fuzz=(cmake make libjpeg62-turbo-dev clang libclang-rt-dev)

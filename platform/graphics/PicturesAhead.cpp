@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/codecs/BmpReader.h"
+#include "platform/codecs/DecoderPages.h"
 #include "platform/codecs/JpegReader.h"
 #include "platform/core/Exceptions.h"
 
@@ -99,6 +100,9 @@ std::optional<codecs::DecodedImage> PicturesAhead::TakeJpeg(Bytes file) {
         return std::nullopt;
     ahead->Join();
     ahead->jpeg_ = {};  // taken once
+    // The thread handed the decoder's pages back after its decode, but the picture's header was
+    // read here since, which maps many of them in again; the decoder is done with now.
+    codecs::ReleaseJpegDecoderPages();
     // Raised anew here, so that it comes from this thread as the decode in place raises it.
     if (!ahead->decodeFailure_.empty())
         throw EJPEG(std::exchange(ahead->decodeFailure_, {}));
