@@ -11,6 +11,7 @@
 
 #include "platform/application/Application.h"
 #include "platform/application/EntryPoint.h"
+#include "platform/application/StartAhead.h"
 #include "platform/application/Startup.h"
 #include "platform/core/Resources.h"
 #include "platform/graphics/Picture.h"
@@ -151,6 +152,41 @@ TEST_F(Startup, ShowCommandsThreeAndSevenOpenTheWindowMaximisedOrMinimised) {
             EXPECT_FALSE(active);
         }
     }
+}
+
+// The toolkit's default font is the main window's, taken from its stored layout and set before any
+// window exists, so that the controls are made in the font they are shown in; the error box keeps
+// the font it had.
+TEST(StartupFont, TheMainWindowsStoredFontIsTheDefaultBeforeAnyWindowExists) {
+    const QFont before = QApplication::font();
+    // The stored height -11 becomes -15: the font comes from the layout, whatever it says.
+    const auto original = platform::FindProgramResource("TFORM1");
+    ASSERT_TRUE(original.has_value());
+    std::vector<std::uint8_t> layout(original->begin(), original->end());
+    const std::string_view name("Font.Height");
+    std::vector<std::uint8_t> height(name.begin(), name.end());
+    height.insert(height.end(), {0x01, 0xf5, 0xff, 0xff, 0xff});  // an integer, -11
+    const auto at = std::search(layout.begin(), layout.end(), height.begin(), height.end());
+    ASSERT_NE(at, layout.end());
+    *(at + 12) = static_cast<std::uint8_t>(0xf1);
+    const platform::ScopedResourceOverride patched("TFORM1", layout);
+
+    static int pixelSize = 0;
+    static bool noWindowYet = false;
+    {
+        const platform::StartAhead ahead(TForm1::StaticClass());
+        platform::RunProgram(
+            [](platform::InstanceHandle, platform::InstanceHandle, const wchar_t*, int) {
+                pixelSize = QApplication::font().pixelSize();
+                noWindowYet = QApplication::allWidgets().isEmpty();
+                return 0;
+            },
+            nullptr, platform::kDefaultShowCommand);
+    }
+    Application = nullptr;
+    QApplication::setFont(before);
+    EXPECT_EQ(pixelSize, 15);
+    EXPECT_TRUE(noWindowYet);
 }
 
 }  // namespace
