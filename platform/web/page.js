@@ -249,14 +249,20 @@ mergeInto(LibraryManager.library, {
         Page.elements[id].setAttribute('aria-label', UTF8ToString(text));
     },
 
-    // A slider's description is also its value's text, which readers speak on every change.
     web_set_description__deps: ['$Page'],
     web_set_description: function(id, text) {
+        Page.elements[id].setAttribute('aria-description', UTF8ToString(text));
+    },
+
+    // A slider's value in words, which readers speak on every change in place of the number.
+    web_set_value_text__deps: ['$Page'],
+    web_set_value_text: function(id, text) {
         var element = Page.elements[id];
-        var description = UTF8ToString(text);
-        element.setAttribute('aria-description', description);
-        if (element.type === 'range')
-            element.setAttribute('aria-valuetext', description);
+        var words = UTF8ToString(text);
+        if (words)
+            element.setAttribute('aria-valuetext', words);
+        else
+            element.removeAttribute('aria-valuetext');
     },
 
     web_set_caption: function(text) {
