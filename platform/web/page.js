@@ -450,6 +450,17 @@ mergeInto(LibraryManager.library, {
             dialog.appendChild(buttons);
             document.body.appendChild(dialog);
             ok.addEventListener('click', function() { dialog.close(); });
+            // Tab and Shift+Tab go round the box's own buttons: a modal dialog alone leaves
+            // them free to reach the browser's.
+            dialog.addEventListener('keydown', function(event) {
+                if (event.key !== 'Tab' || event.altKey || event.ctrlKey || event.metaKey)
+                    return;
+                event.preventDefault();
+                var stops = [...dialog.querySelectorAll('button')];
+                var at = stops.indexOf(document.activeElement);
+                var next = at < 0 ? 0 : (at + (event.shiftKey ? stops.length - 1 : 1)) % stops.length;
+                stops[next].focus();
+            });
             dialog.addEventListener('close', function() {
                 dialog.remove();
                 Page.box = null;
