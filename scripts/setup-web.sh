@@ -28,6 +28,8 @@ packages=(
     imagemagick
     # the window font's stand-in, which the page ships
     fonts-dejavu-core
+    # the page read by the screen reader: an X session, its keys, the accessibility bus, Orca
+    xvfb openbox xdotool x11-utils dbus at-spi2-core orca speech-dispatcher
 )
 
 source scripts/debian-packages.sh

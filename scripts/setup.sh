@@ -31,6 +31,8 @@ packages_test=(
     # The session bus launcher for the display, whose launch the program must not set off; the
     # accessibility bus and a screen reader's library to read the program through it.
     dbus-x11 at-spi2-core python3-pyatspi
+    # The screen reader itself, whose spoken words the tests read, and its speech server.
+    orca speech-dispatcher
 )
 packages_bench=(libbenchmark-dev valgrind)
 # The fuzzer runtime under the name that follows the release's default clang (14 on Debian 12, 19

@@ -83,6 +83,10 @@ public:
     virtual void SetPosition(int position) = 0;
     virtual void SetLineSize(int size) = 0;
     virtual void SetPageSize(int size) = 0;
+    // The words a screen reader is to speak for the position, in place of the bare number: the
+    // reader speaks them on every change of the position, and once when the slider gets the
+    // focus. Empty leaves the number.
+    virtual void SetValueText(const std::string& /*words*/) {}
 };
 
 // A single-line edit box with a sunken frame, its whole text selected when the keyboard brings

@@ -2,11 +2,15 @@
 
 #include "platform/backend/Backend.h"
 
+#include <string_view>
+
 namespace {
 // The slider's steps: the arrow keys move by the line size, Page Up, Page Down and clicks in the
 // channel by the page size.
 constexpr int kDefaultLineSize = 1;
 constexpr int kDefaultPageSize = 2;
+constexpr std::string_view kAtStart = ", at the start";
+constexpr std::string_view kAtEnd = ", at the end";
 }  // namespace
 
 TTrackBar::TTrackBar(TComponent* owner) : TWinControl(owner) {
@@ -21,6 +25,28 @@ TTrackBar::TTrackBar(TComponent* owner) : TWinControl(owner) {
 void TTrackBar::OnScrolled(int position) {
     position_ = position;
     Changed();
+    UpdateSpokenValue();
+}
+
+void TTrackBar::AccessibleTextChanged(bool name) {
+    if (name)
+        TWinControl::AccessibleTextChanged(name);
+    else
+        UpdateSpokenValue();
+}
+
+void TTrackBar::UpdateSpokenValue() {
+    next_.assign(AccessibleDescription());
+    if (!next_.empty() && min_ < max_) {
+        if (position_ == min_)
+            next_.append(kAtStart);
+        else if (position_ == max_)
+            next_.append(kAtEnd);
+    }
+    if (next_ == spoken_)
+        return;
+    spoken_.swap(next_);
+    Slider().SetValueText(spoken_);
 }
 
 void TTrackBar::Changed() {
@@ -43,6 +69,7 @@ void TTrackBar::SetParams(int position, int min, int max) {
     Slider().SetPosition(position_);
     if (moved)
         Changed();
+    UpdateSpokenValue();
 }
 
 void TTrackBar::SetMin(int value) {

@@ -21,6 +21,7 @@ int web_contains_focus(int id);
 void web_set_font(int id, const char* name, int pixels);
 void web_set_label(int id, const char* text);
 void web_set_description(int id, const char* text);
+void web_set_value_text(int id, const char* text);
 void web_set_caption(const char* text);
 void web_set_background(int id, unsigned rgb);
 void web_show_form(int id);

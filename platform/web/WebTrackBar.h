@@ -22,6 +22,7 @@ public:
     void SetPosition(int position) override;
     void SetLineSize(int size) override { lineSize_ = size; }
     void SetPageSize(int size) override { pageSize_ = size; }
+    void SetValueText(const std::string& words) override { web_set_value_text(Id(), words.c_str()); }
 
     void OnPageEvent(const PageEvent& event) override;
 

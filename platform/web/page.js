@@ -249,14 +249,20 @@ mergeInto(LibraryManager.library, {
         Page.elements[id].setAttribute('aria-label', UTF8ToString(text));
     },
 
-    // A slider's description is also its value's text, which readers speak on every change.
     web_set_description__deps: ['$Page'],
     web_set_description: function(id, text) {
+        Page.elements[id].setAttribute('aria-description', UTF8ToString(text));
+    },
+
+    // A slider's value in words, which readers speak on every change in place of the number.
+    web_set_value_text__deps: ['$Page'],
+    web_set_value_text: function(id, text) {
         var element = Page.elements[id];
-        var description = UTF8ToString(text);
-        element.setAttribute('aria-description', description);
-        if (element.type === 'range')
-            element.setAttribute('aria-valuetext', description);
+        var words = UTF8ToString(text);
+        if (words)
+            element.setAttribute('aria-valuetext', words);
+        else
+            element.removeAttribute('aria-valuetext');
     },
 
     web_set_caption: function(text) {
@@ -444,6 +450,17 @@ mergeInto(LibraryManager.library, {
             dialog.appendChild(buttons);
             document.body.appendChild(dialog);
             ok.addEventListener('click', function() { dialog.close(); });
+            // Tab and Shift+Tab go round the box's own buttons: a modal dialog alone leaves
+            // them free to reach the browser's.
+            dialog.addEventListener('keydown', function(event) {
+                if (event.key !== 'Tab' || event.altKey || event.ctrlKey || event.metaKey)
+                    return;
+                event.preventDefault();
+                var stops = [...dialog.querySelectorAll('button')];
+                var at = stops.indexOf(document.activeElement);
+                var next = at < 0 ? 0 : (at + (event.shiftKey ? stops.length - 1 : 1)) % stops.length;
+                stops[next].focus();
+            });
             dialog.addEventListener('close', function() {
                 dialog.remove();
                 Page.box = null;

@@ -64,11 +64,9 @@ public:
     void SetAccessibleName(const std::string& name) override {
         SetWindowTextW(Handle(), Widen(name).c_str());
     }
-    // What the position means: readers speak a track bar's value on every change, and the
-    // system's value is the bare position.
-    void SetAccessibleDescription(const std::string& description) override {
-        valueText_.Set(description);
-    }
+    // Readers speak a track bar's value on every change, and the system's value is the bare
+    // position.
+    void SetValueText(const std::string& words) override { valueText_.Set(words); }
 
 private:
     int Position() const { return static_cast<int>(SendMessageW(Handle(), TBM_GETPOS, 0, 0)); }

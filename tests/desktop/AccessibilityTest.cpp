@@ -63,7 +63,10 @@ TEST_F(Accessibility, NamesTheSliderAndTheBox) {
     ASSERT_NE(slider, nullptr);
     EXPECT_EQ(slider->role(), QAccessible::Slider);
     EXPECT_EQ(slider->text(QAccessible::Name), "Rotation");
-    EXPECT_FALSE(slider->text(QAccessible::Description).isEmpty());
+    // The value is in words; the number stays the value interface's.
+    EXPECT_EQ(slider->text(QAccessible::Value), "step 1 of 24, not turned");
+    ASSERT_NE(slider->valueInterface(), nullptr);
+    EXPECT_EQ(slider->valueInterface()->currentValue().toInt(), 25);
 
     QAccessibleInterface* box = Accessible(Box());
     ASSERT_NE(box, nullptr);

@@ -1,17 +1,16 @@
 #!/usr/bin/python3
-# screen_reader.py PID: reads the program of process PID through the accessibility bus as a
-# screen reader does, presses keys on its focused slider and checks what a reader would receive:
-# the focused object, its value and description, and the change of description that readers
-# speak on the focused control.
+# screen_reader.py PID: reads the program of process PID through the accessibility bus, as
+# assistive technology does, for what the test through Orca itself does not show: the window is
+# one frame, the focused slider keeps its position as its number, and a value that assistive
+# technology sets moves the disk as the user's own move would, words and box included. What Orca
+# speaks at each move is screen_reader_orca.sh's.
 import subprocess
 import sys
-import threading
 import time
 
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import GLib  # noqa: E402
 import pyatspi  # noqa: E402
 
 pid = int(sys.argv[1])
@@ -60,51 +59,32 @@ for _ in range(200):
     time.sleep(0.05)
 if slider is None:
     sys.exit("FAIL: nothing has the focus")
-opening = spoken(slider)
-print("focused: " + opening)
-if opening != "Rotation, slider, 25, step 1 of 24, not turned":
-    fail("at opening the reader hears '%s'" % opening)
-
-# Each key, the position it leads to and what the slider's description then says.
-presses = [
-    ("Right", 26, "step 2 of 24, turned 15° clockwise"),
-    ("Left", 25, "step 1 of 24, not turned"),
-    ("Left", 24, "step 24 of 24, turned 345° clockwise"),
-    ("Next", 22, "step 22 of 24, turned 315° clockwise"),
-    ("End", 49, "step 1 of 24, not turned"),
-    ("Home", 1, "step 1 of 24, not turned"),
-    ("Right", 2, "step 2 of 24, turned 15° clockwise"),
-]
-heard = []
-arrived = threading.Condition()
+def words(obj):
+    # The value's words: its "valuetext" attribute where the toolkit exports attributes, else its
+    # description.
+    attributes = dict(a.split(":", 1) for a in obj.getAttributes())
+    return attributes.get("valuetext", obj.description)
 
 
-def on_description(event):
-    if event.source.getState().contains(pyatspi.STATE_FOCUSED):
-        with arrived:
-            heard.append(spoken(event.source))
-            arrived.notify_all()
+def box_text():
+    for child in frames[0]:
+        if child.name == "Rotation step":
+            return child.queryText().getText(0, -1)
+    return None
 
 
-def press_keys():
-    try:
-        for key, position, description in presses:
-            expected = "Rotation, slider, %d, %s" % (position, description)
-            with arrived:
-                count = len(heard)
-                subprocess.run(["xdotool", "key", key], check=True)
-                # A description that does not change sends nothing: Home after End.
-                arrived.wait_for(lambda: len(heard) > count, timeout=10)
-                got = heard[-1] if len(heard) > count else spoken(slider)
-            print("%s: %s" % (key, got))
-            if got != expected:
-                fail("after %s the reader has '%s', not '%s'" % (key, got, expected))
-    finally:
-        GLib.idle_add(pyatspi.Registry.stop)
+if (slider.name, slider.getRoleName(), slider.queryValue().currentValue, words(slider)) != (
+        "Rotation", "slider", 25, "step 1 of 24, not turned"):
+    fail("at opening the slider is %r" % spoken(slider))
 
-
-pyatspi.Registry.registerEventListener(on_description,
-                                       "object:property-change:accessible-description")
-threading.Thread(target=press_keys, daemon=True).start()
-pyatspi.Registry.start()
+# Set through the bus, as a reader's own command would.
+slider.queryValue().currentValue = 27
+for _ in range(200):
+    if box_text() == "3":
+        break
+    time.sleep(0.05)
+if box_text() != "3" or words(slider) != "step 3 of 24, turned 30° clockwise":
+    fail("a value of 27 set by assistive technology left the box at %r and the words at %r"
+         % (box_text(), words(slider)))
+print("set to 27: box %r, words %r" % (box_text(), words(slider)))
 sys.exit(1 if failures else 0)

@@ -22,4 +22,4 @@ trap cleanup EXIT
 win=$(wait_window "$pid")
 xdotool windowactivate --sync "$win"
 /usr/bin/python3 "$(dirname "$0")/screen_reader.py" "$pid" || fail "the reader did not hear the turns"
-echo "ok: a screen reader hears the step and the turn"
+echo "ok: the slider on the bus, and a value set there moves the disk"

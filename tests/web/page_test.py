@@ -134,7 +134,7 @@ def case_opening(program):
     names = program.js("""[...document.querySelectorAll('[aria-label]')].filter(e => !e.hidden)
         .map(e => e.getAttribute('aria-label') + ': ' + (e.getAttribute('aria-description') || '')
         + (e.getAttribute('aria-valuetext') ? ' = ' + e.getAttribute('aria-valuetext') : ''))""")
-    for expected in ("Rotation: step 1 of 24, not turned = step 1 of 24, not turned",
+    for expected in ("Rotation:  = step 1 of 24, not turned",
                      "Rotation step: ", "Inner disk: inner disk not turned, step 1",
                      "Printed cipher disk: scan of the printed two-ring cipher disk"):
         check(any(n.startswith(expected) for n in names), "no %r among %s" % (expected, names))
@@ -393,6 +393,12 @@ def case_modal(program):
     check(box["caption"] == TITLE and box["text"].startswith("JPEG error #"),
           "the box is %s" % box)
     check(program.js("!document.querySelector('.form').hidden"), "the window is not shown")
+    # Tab and Shift+Tab stay in the box.
+    for shift in (False, False, True, True):
+        program.page.key("Tab", shift)
+        where = program.js("document.activeElement === document.querySelector('dialog button')"
+                           " ? 'OK' : document.activeElement.outerHTML.slice(0, 60)")
+        check(where == "OK", "%s leaves the box for %r" % ("Shift+Tab" if shift else "Tab", where))
     program.page.click(thumb_x(40), THUMB_Y)
     program.page.wheel(260, 237, 100)
     program.page.key("Right")

@@ -92,6 +92,8 @@ TEST_F(AccessibleTrackBar, ValueIsTheDescriptionOnceThereIsOne) {
         GTEST_SKIP() << "the system makes no accessible object for a track bar";
     EXPECT_EQ(Read(), standard);
 
+    // Away from either end, whose words say so.
+    bar->SetPosition(5);
     bar->SetAccessibleDescription("step 2 of 24, turned 15\u00B0 clockwise");
     const auto [value, name] = Read();
     EXPECT_EQ(value, L"step 2 of 24, turned 15\u00B0 clockwise");

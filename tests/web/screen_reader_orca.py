@@ -1,0 +1,73 @@
+#!/usr/bin/python3
+# screen_reader_orca.py SITE: with Orca running (tests/desktop/screen_reader_session.sh), serves
+# the site from 127.0.0.1, opens it in Chromium on the X session with its accessibility on, moves
+# the slider by keys and checks what Orca spoke at each move: the position's words, once.
+import functools
+import http.server
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(here, "..", "desktop"))
+from orca_speech import Speech, finish, key  # noqa: E402
+
+site = sys.argv[1]
+
+
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+handler = functools.partial(Quiet, directory=site)
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+threading.Thread(target=server.serve_forever, daemon=True).start()
+profile = tempfile.mkdtemp(prefix="cipherdisk-orca-chromium-")
+browser = subprocess.Popen(
+    [os.environ.get("CIPHERDISK_CHROMIUM", "chromium"), "--no-sandbox", "--disable-gpu",
+     "--force-renderer-accessibility", "--no-first-run", "--no-default-browser-check",
+     "--disable-extensions", "--disable-background-networking", "--disable-component-update",
+     "--disable-sync", "--user-data-dir=" + profile, "--window-size=700,760",
+     "http://127.0.0.1:%d/index.html" % server.server_address[1]],
+    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+speech = Speech(os.environ["ORCA_DEBUG_LOG"])
+NOT_TURNED = "step 1 of 24, not turned"
+
+
+def words(step):
+    return NOT_TURNED if step == 1 else "step %d of 24, turned %d\u00b0 clockwise" % (
+        step, (step - 1) * 15)
+
+
+try:
+    opening = speech.wait_for(0, lambda h: any(NOT_TURNED in u for u in h))
+    print("opening: %r" % opening)
+    if sum(u.count(NOT_TURNED) for u in opening) != 1:
+        speech.failures.append("the opening does not say the words once: %r" % opening)
+    # Page Down goes right on the page, as a range input's does.
+    for what, press, expected in [
+            ("Right (25 to 26)", "Right", [words(2)]),
+            ("Left (26 to 25)", "Left", [words(1)]),
+            ("Page Down (25 to 27)", "Next", [words(3)]),
+            ("Page Up (27 to 25)", "Prior", [words(1)]),
+            ("Home (25 to 1)", "Home", [NOT_TURNED + ", at the start"]),
+            ("End (1 to 49)", "End", [NOT_TURNED + ", at the end"]),
+            ("Left (49 to 48)", "Left", [words(24)]),
+            ("Home (48 to 1)", "Home", [NOT_TURNED + ", at the start"]),
+    ]:
+        speech.move(what, key(press), expected)
+finally:
+    browser.terminate()
+    try:
+        browser.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        browser.kill()
+        browser.wait()
+    server.shutdown()
+    shutil.rmtree(profile, ignore_errors=True)
+finish(speech)
+print("ok: Orca speaks each move's words once in the page")
