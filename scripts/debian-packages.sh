@@ -1,8 +1,12 @@
 # Functions the set-up scripts share (sourced, not run): installing missing Debian packages, and
 # Debian's own source of libjpeg-turbo, which the cross builds compile for their targets.
+source "$(dirname "${BASH_SOURCE[0]}")/stages.sh"
 
 # install_missing WHO PACKAGE...: installs those of the packages that are not installed, with
-# apt-get through sudo when not run as root. WHO names the script in its messages.
+# apt-get through sudo when not run as root. WHO names the script in its messages. It first says
+# what it installs and apt-get's own figures (how many packages with their dependencies, what it
+# downloads, what the disk takes); dpkg's lines go to a log, and a count of the packages shows
+# how far the installation has got.
 install_missing() {
     local who=$1 installed missing=() p
     shift
@@ -21,10 +25,19 @@ install_missing() {
         fi
         sudo=(sudo)
     fi
-    echo "Installing: ${missing[*]}"
+    echo "$who: installing ${missing[*]}"
     "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-        "${missing[@]}"
+    # Only the missing packages are named, so that the plan changes no package's marks.
+    local plan total
+    plan=$("${sudo[@]}" apt-get install --print-uris -y --no-install-recommends "${missing[@]}")
+    grep -E "newly installed|^Need to get|^After this operation" <<<"$plan" |
+        sed "s/^/$who: /" || true
+    total=$(sed -n 's/.* \([0-9][0-9]*\) newly installed.*/\1/p' <<<"$plan")
+    # Without a terminal, debconf would say at every package that it falls back to another
+    # front end; it is told the one to use.
+    stage "$who" "installing ${total:-the} packages" "$(stage_log "$who-install")" \
+        "progress_packages ${total:-?}" "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y --no-install-recommends "${missing[@]}" || exit 1
 }
 
 # unpack_libjpeg_source WHO VERSION WORK: fetches Debian's libjpeg-turbo source of that version
