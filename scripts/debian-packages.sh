@@ -1,8 +1,12 @@
 # Functions the set-up scripts share (sourced, not run): installing missing Debian packages, and
 # Debian's own source of libjpeg-turbo, which the cross builds compile for their targets.
+source "$(dirname "${BASH_SOURCE[0]}")/stages.sh"
 
 # install_missing WHO PACKAGE...: installs those of the packages that are not installed, with
-# apt-get through sudo when not run as root. WHO names the script in its messages.
+# apt-get through sudo when not run as root. WHO names the script in its messages. It first says
+# what it installs and apt-get's own figures (how many packages with their dependencies, what it
+# downloads, what the disk takes); dpkg's lines go to a log, and a count of the packages shows
+# how far the installation has got.
 install_missing() {
     local who=$1 installed missing=() p
     shift
@@ -21,17 +25,28 @@ install_missing() {
         fi
         sudo=(sudo)
     fi
-    echo "Installing: ${missing[*]}"
+    echo "$who: installing ${missing[*]}"
     "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-        "${missing[@]}"
+    # Only the missing packages are named, so that the plan changes no package's marks.
+    local plan total
+    plan=$("${sudo[@]}" apt-get install --print-uris -y --no-install-recommends "${missing[@]}")
+    grep -E "newly installed|^Need to get|^After this operation" <<<"$plan" |
+        sed "s/^/$who: /" || true
+    total=$(sed -n 's/.* \([0-9][0-9]*\) newly installed.*/\1/p' <<<"$plan")
+    # Without a terminal, debconf would say at every package that it falls back to another
+    # front end; it is told the one to use.
+    stage "$who" "installing ${total:-the} packages" "$(stage_log "$who-install")" \
+        "progress_packages ${total:-?}" "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y --no-install-recommends "${missing[@]}" || exit 1
 }
 
-# unpack_libjpeg_source WHO VERSION WORK: fetches Debian's libjpeg-turbo source package of that
-# version into WORK through a private deb-src list made from the machine's own sources (so that
-# neither root nor a change to the machine's apt set-up is needed), unpacks it there and applies
-# Debian's patches, so that the library is the Linux one's code, fixes included. Prints the
-# source folder.
+# unpack_libjpeg_source WHO VERSION WORK: fetches Debian's libjpeg-turbo source of that version
+# into WORK through a private deb-src list made from the machine's own sources (so that neither
+# root nor a change to the machine's apt set-up is needed), unpacks it there and applies Debian's
+# patches, so that the library is the Linux one's code, fixes included. Prints the source folder.
+# Only the two tarballs are fetched, each checked against the hash in the release's signed source
+# index: a mirror may serve them without the package's .dsc (Debian 13's 2.1.5-4 once was), and
+# the tarballs and the patch series are all that the build takes from the package.
 unpack_libjpeg_source() {
     local who=$1 version=$2 work=$3 apt=$3/apt upstream
     upstream=${version#*:}
@@ -48,12 +63,22 @@ unpack_libjpeg_source() {
         -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache" -qq)
     # As root apt would hand the download to its unprivileged user, who may not write here.
     if [[ $(id -u) -eq 0 ]]; then options+=(-o APT::Sandbox::User=root); fi
-    if ! apt-get "${options[@]}" --error-on=any update >&2 ||
-        ! (cd "$work/source" &&
-            apt-get "${options[@]}" source --download-only "libjpeg-turbo=$version" >&2); then
-        echo "$who: could not fetch Debian's source package libjpeg-turbo $version" \
-            "(the Linux library's version) through deb-src entries made from the machine's apt" \
-            "sources; check that those sources are reachable and still hold that version." >&2
+    local uris="" uri file hash fetched=0
+    if apt-get "${options[@]}" --error-on=any update >&2; then
+        uris=$(apt-get "${options[@]}" source --print-uris "libjpeg-turbo=$version" 2>/dev/null) ||
+            uris=""
+    fi
+    while read -r uri file _ hash; do
+        [[ $file == *.orig.tar.gz || $file == *.debian.tar.xz ]] || continue
+        /usr/lib/apt/apt-helper "${options[@]}" download-file "${uri//\'/}" \
+            "$work/source/$file" "$hash" >&2 || break
+        fetched=$((fetched + 1))
+    done <<<"$uris"
+    if ((fetched != 2)); then
+        echo "$who: could not fetch Debian's source of libjpeg-turbo $version (the Linux" \
+            "library's version: its .orig.tar.gz and .debian.tar.xz) through deb-src entries made" \
+            "from the machine's apt sources; check that those sources are reachable and still" \
+            "hold that version." >&2
         exit 1
     fi
     local source=$work/libjpeg-turbo-$upstream

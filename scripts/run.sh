@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
 # Sets up what building and running needs (no test tools), builds the program and opens its window.
 # PRESET=web builds the browser's site instead and serves it on 127.0.0.1 (PORT, 8000 by default)
-# until interrupted, with its address printed.
+# until interrupted, with its address printed. The build is the test command's (the same preset
+# and flags), so that scripts/test.sh afterwards builds only what the tests add.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/stages.sh
 if [[ ${PRESET:-default} == web ]]; then
     bash scripts/setup-web.sh
-    cmake --preset web >/dev/null
-    cmake --build --preset web --target cipherdisk -j"$(nproc)"
+    configure run "$(stage_log web-configure)" --preset web
+    stage run "building the site" "$(stage_log web-build)" progress_build \
+        cmake --build --preset web --target cipherdisk -j"$(nproc)"
     port=${PORT:-8000}
     echo "Cipher Disk: http://127.0.0.1:$port/ (Ctrl+C stops the server)"
     exec /usr/bin/python3 -m http.server --bind 127.0.0.1 --directory build-web/site "$port"
 fi
 bash scripts/setup.sh run
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target cipherdisk -j"$(nproc)"
+configure run "$(stage_log default-configure)" --preset default
+stage run "building the program" "$(stage_log default-build)" progress_build \
+    cmake --build --preset default --target cipherdisk -j"$(nproc)"
 exec build/cipherdisk

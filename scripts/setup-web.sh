@@ -7,7 +7,8 @@
 #   - a native djpeg from the same libjpeg-turbo source, also without SIMD (native/bin/djpeg): the
 #     independent decoder the browser tests compare against, following the same C code path as
 #     the browser's decoder (the SIMD build's float inverse DCT gives other pixels).
-# A library is rebuilt only when its stamp is missing or names another version.
+# A library is rebuilt only when its stamp is missing or names another version. Each library's
+# build says one line and how far it has got; its output goes to a log under build-logs/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -47,24 +48,30 @@ flock 9
 emscripten_version=$(dpkg-query -W -f='${Version}' emscripten)
 
 # cmake_install NAME SOURCE CONFIGURE... -- ARGS...: configures (through CONFIGURE, emcmake for
-# WebAssembly), builds and installs one library. Its output goes to a log, named when a step
-# fails; the work folder is kept then.
+# WebAssembly), builds and installs one library, as a stage with its output in a log.
 cmake_install() {
-    local name=$1 source=$2 build=$deps/work/$1-build log=$deps/work/$1.log configure=()
+    local name=$1 source=$2 build=$deps/work/$1-build configure=()
     shift 2
     while [[ $1 != -- ]]; do configure+=("$1"); shift; done
     shift
-    if ! { "${configure[@]}" cmake -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=Release \
+    stage setup-web "building $name" "$(stage_log "setup-web-$name")" progress_build \
+        cmake_steps "$source" "$build" "${configure[@]}" -- "$@" || exit 1
+}
+
+# cmake_steps SOURCE BUILD CONFIGURE... -- ARGS...: one library's configure, build and install.
+cmake_steps() {
+    local source=$1 build=$2 configure=()
+    shift 2
+    while [[ $1 != -- ]]; do configure+=("$1"); shift; done
+    shift
+    "${configure[@]}" cmake -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=Release \
         -DBUILD_SHARED_LIBS=OFF "$@" &&
-        cmake --build "$build" -j"$(nproc)" && cmake --install "$build"; } >"$log" 2>&1; then
-        echo "setup-web: building $name failed; see $log" >&2
-        exit 1
-    fi
+        cmake --build "$build" -j"$(nproc)" && cmake --install "$build"
 }
 
 build_libjpeg() {
     local version=$1 source
-    echo "Building libjpeg-turbo $version without SIMD, for WebAssembly into $prefix and" \
+    echo "setup-web: libjpeg-turbo $version without SIMD, for WebAssembly into $prefix and" \
         "natively into $native"
     rm -rf "$deps/work"
     mkdir -p "$deps/work"
@@ -81,7 +88,7 @@ build_libjpeg() {
 }
 
 build_googletest() {
-    echo "Building GoogleTest $1 for WebAssembly (static: gtest, gtest_main) into $prefix"
+    echo "setup-web: GoogleTest $1 for WebAssembly (static: gtest, gtest_main) into $prefix"
     rm -rf "$deps/work"
     mkdir -p "$deps/work"
     cmake_install googletest /usr/src/googletest emcmake -- -DCMAKE_INSTALL_PREFIX="$prefix" \

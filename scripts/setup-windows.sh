@@ -39,23 +39,28 @@ flock 9
 
 toolchain_key=$(sha256sum "$toolchain" | cut -c1-16)
 
-# cmake_install NAME SOURCE ARGS...: configures, builds and installs one library into the prefix.
-# Its output goes to a log, named when a step fails; the work folder is kept then.
+# cmake_install NAME SOURCE ARGS...: configures, builds and installs one library into the prefix,
+# as a stage with its output in a log.
 cmake_install() {
-    local name=$1 source=$2 build=$deps/work/$1-build log=$deps/work/$1.log
+    local name=$1 source=$2
     shift 2
-    if ! { cmake -S "$source" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    stage setup-windows "building $name for MinGW" "$(stage_log "setup-windows-$name")" \
+        progress_build cmake_steps "$source" "$deps/work/$name-build" "$@" || exit 1
+}
+
+# cmake_steps SOURCE BUILD ARGS...: one library's configure, build and install.
+cmake_steps() {
+    local source=$1 build=$2
+    shift 2
+    cmake -S "$source" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DCIPHERDISK_WINDOWS_DEPS="$prefix" -DCMAKE_INSTALL_PREFIX="$prefix" \
         -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF "$@" &&
-        cmake --build "$build" -j"$(nproc)" && cmake --install "$build"; } >"$log" 2>&1; then
-        echo "setup-windows: building $name for MinGW failed; see $log" >&2
-        exit 1
-    fi
+        cmake --build "$build" -j"$(nproc)" && cmake --install "$build"
 }
 
 build_libjpeg() {
     local version=$1 source
-    echo "Building libjpeg-turbo $version for MinGW (static, SIMD) into $prefix"
+    echo "setup-windows: libjpeg-turbo $version for MinGW (static, SIMD) into $prefix"
     rm -rf "$deps/work"
     mkdir -p "$deps/work"
     source=$(unpack_libjpeg_source setup-windows "$version" "$deps/work")
@@ -65,7 +70,7 @@ build_libjpeg() {
 }
 
 build_googletest() {
-    echo "Building GoogleTest $1 for MinGW (static: gtest, gtest_main, gmock) into $prefix"
+    echo "setup-windows: GoogleTest $1 for MinGW (static: gtest, gtest_main, gmock) into $prefix"
     rm -rf "$deps/work"
     mkdir -p "$deps/work"
     cmake_install googletest /usr/src/googletest -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON

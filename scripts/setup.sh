@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # setup.sh PURPOSE...
-# Installs with apt-get the Debian 12 packages that the named purposes need, and nothing when they
+# Installs with apt-get the Debian packages that the named purposes need, and nothing when they
 # are all there. Before installing it says what it installs and how much apt-get will download and
 # put on the disk. The purposes:
-#   run    build the program and run it (X11 and Wayland)
+#   run    build the program and run it (X11 and Wayland, and a virtual X server)
 #   test   the test suite's tools: GoogleTest, a virtual X server, a headless Wayland compositor,
 #          the desktop validators, the packaging tools and lintian
 #   bench  Google Benchmark and valgrind (for instruction counts), for bench/run.sh (with run and
@@ -14,20 +14,24 @@
 set -euo pipefail
 
 packages_run=(
-    cmake g++ make
+    # dpkg-buildflags, whose flags the build takes where it is installed: with it here the test
+    # set-up's packages change no flag, and the tests build nothing again.
+    cmake g++ make dpkg-dev
     qt6-base-dev libjpeg62-turbo-dev
     # Qt's platform plugins (X11 and Wayland): Qt's packages only recommend them.
     qt6-qpa-plugins qt6-wayland
     # The window font's stand-in.
     fonts-dejavu-core
+    # The virtual X server that the program advises where there is no display (xvfb-run).
+    xvfb xauth
 )
 packages_test=(
     libgtest-dev
     # djpeg as an independent decoder, a real X server with a window manager and the tools that
     # drive it, a headless Wayland compositor.
-    libjpeg-turbo-progs xvfb openbox xdotool xclip x11-utils x11-apps imagemagick weston
+    libjpeg-turbo-progs openbox xdotool xclip x11-utils x11-apps imagemagick weston
     # The desktop validators, the .deb package and its check.
-    desktop-file-utils appstream dpkg-dev file lintian
+    desktop-file-utils appstream file lintian
     # The session bus launcher for the display, whose launch the program must not set off; the
     # accessibility bus and a screen reader's library to read the program through it.
     dbus-x11 at-spi2-core python3-pyatspi
@@ -69,29 +73,5 @@ if $list_only; then
     exit 0
 fi
 
-missing=()
-for p in "${wanted[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$p")
-    fi
-done
-((${#missing[@]})) || exit 0
-
-as_root=()
-if [[ $(id -u) -ne 0 ]]; then
-    if ! command -v sudo >/dev/null; then
-        echo "setup: installing packages needs root, but you are not root and sudo is not" \
-            "installed; as root, run: apt-get install --no-install-recommends ${missing[*]}" >&2
-        exit 1
-    fi
-    as_root=(sudo)
-fi
-
-echo "setup: for $*, installing ${missing[*]}"
-"${as_root[@]}" apt-get update -qq
-# apt-get's own plan: how many packages with their dependencies, what it downloads and what the
-# disk takes. Only the missing packages are named, so that the look changes no package's marks.
-plan=$("${as_root[@]}" apt-get install --print-uris -y --no-install-recommends "${missing[@]}")
-grep -E "newly installed|^Need to get|^After this operation" <<<"$plan" | sed 's/^/setup: /' || true
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+source "$(dirname "$0")/debian-packages.sh"
+install_missing setup "${wanted[@]}"

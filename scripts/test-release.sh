@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # test-release.sh SUITE [COMMAND...]
-# Runs the README's test command (or COMMAND) on another Debian release, in a fresh minimal system
-# of that release made with debootstrap from this machine's own Debian package source. A fresh
-# system each time proves the set-up there as well; only the downloaded packages are kept, in
+# Runs the README's test commands, the Linux suite's and the browser suite's (or COMMAND), on
+# another Debian release, in a fresh minimal system of that release made with debootstrap from
+# this machine's own Debian package source. A fresh system each time proves the set-up there as
+# well; only the downloaded packages are kept, in
 # $CIPHERDISK_RELEASE_CACHE (default /var/cache/cipherdisk-releases), so that a second run need not
 # fetch them again. The sources are the current commit, cloned into the new system. Needs root, as
 # debootstrap and chroot do.
@@ -14,7 +15,7 @@ root=$PWD
 suite=${1:-}
 [[ $suite =~ ^[a-z]+$ ]] || { echo "usage: test-release.sh SUITE [COMMAND...]" >&2; exit 2; }
 shift
-(($#)) || set -- bash scripts/test.sh
+(($#)) || set -- bash -c 'bash scripts/test.sh && PRESET=web bash scripts/test.sh'
 
 if [[ $(id -u) -ne 0 ]]; then
     echo "test-release: making a Debian system with debootstrap and entering it needs root;" \

@@ -2,9 +2,12 @@
 # Sets up what building and testing needs, builds and runs every test. PRESET chooses another
 # build: the sanitizer build (PRESET=asan), the build compiled with clang (PRESET=clang). The
 # Windows build (PRESET=windows) has a set-up of its own, scripts/setup-windows.sh, in place of
-# the Linux packages; so has the browser build (PRESET=web), scripts/setup-web.sh.
+# the Linux packages; so has the browser build (PRESET=web), scripts/setup-web.sh. Each stage says
+# one line and how far it has got; the build's and the tests' output go to logs under
+# build-logs/, whose last lines are shown when a stage fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/stages.sh
 preset="${PRESET:-default}"
 if [[ $preset == windows ]]; then
     [[ -f scripts/setup-windows.sh ]] ||
@@ -23,6 +26,14 @@ elif [[ $preset == clang ]]; then
 else
     bash scripts/setup.sh run test
 fi
-cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j"$(nproc)"
-ctest --preset "$preset" -j"$(nproc)"
+configure test "$(stage_log "$preset-configure")" --preset "$preset"
+stage test "building the $preset build" "$(stage_log "$preset-build")" progress_build \
+    cmake --build --preset "$preset" -j"$(nproc)"
+tests_log=$(stage_log "$preset-tests")
+status=0
+stage test "running the $preset build's tests" "$tests_log" progress_tests \
+    ctest --preset "$preset" -j"$(nproc)" || status=$?
+# CTest's own summary: the count, and the tests that failed.
+sed -n '/tests passed, /,$p' "$tests_log" | grep -v '^Errors while running CTest' |
+    grep -v '^Output from these tests' | grep -v '^Use "--rerun-failed' | sed '/^$/d'
+exit "$status"

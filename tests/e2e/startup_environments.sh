@@ -172,28 +172,25 @@ refuses "no display at all" "no display|DISPLAY is not set|xvfb-run" \
     -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM
 refuses "a display on a host with no server" "no display|DISPLAY=127.0.0.1:57|xvfb-run" \
     DISPLAY=127.0.0.1:57
-# The dead server's number is one that no server uses, so its files are this test's to remove.
-for n in $(seq 150 199); do
-    if [[ ! -e /tmp/.X11-unix/X$n && ! -e /tmp/.X$n-lock ]]; then
-        stale_number=$n
-        break
-    fi
-done
-if [[ -n $stale_number ]]; then
-    Xvfb ":$stale_number" -nolisten tcp >/dev/null 2>&1 &
-    stale_server=$!
+# The dead server's number is one its server found free (of every system on this host, whose
+# servers share the abstract sockets), so its files are this test's to remove.
+stale_fifo=$work/stale-displayfd
+mkfifo "$stale_fifo"
+Xvfb -displayfd 3 -nolisten tcp 3>"$stale_fifo" >/dev/null 2>&1 &
+stale_server=$!
+if read -r -t 20 stale_number <"$stale_fifo"; then
     for _ in $(seq 100); do
         [[ -S /tmp/.X11-unix/X$stale_number ]] && break
         sleep 0.1
     done
-    kill -KILL "$stale_server"
-    { wait "$stale_server"; } 2>/dev/null || true
 fi
+kill -KILL "$stale_server" 2>/dev/null || true
+{ wait "$stale_server"; } 2>/dev/null || true
 if [[ -S /tmp/.X11-unix/X$stale_number ]]; then
     refuses "the socket file of a server that died" "no display|DISPLAY=:$stale_number" \
         "DISPLAY=:$stale_number"
 else
-    failed "no socket file of a dead server could be made (tried :150 to :199)"
+    failed "no socket file of a dead server could be made"
 fi
 
 # Platforms that cannot open.
