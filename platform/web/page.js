@@ -18,6 +18,24 @@ mergeInto(LibraryManager.library, {
         },
         Start: function() {
             document.documentElement.dataset.busy = '1';
+            addEventListener('resize', Page.Fit);
+        },
+        // On a touch screen narrower than the window, the window is shown smaller, whole and
+        // unsmoothed, so that the disk needs no sideways scrolling; elsewhere (a desktop browser
+        // zoomed in, a small window) it keeps its size and the page scrolls.
+        Fit: function() {
+            var form = document.querySelector('.form');
+            if (!form)
+                return;
+            var width = parseFloat(form.style.width) || 0;
+            var fitted = matchMedia('(pointer: coarse)').matches && width > innerWidth;
+            form.style.zoom = fitted ? String(innerWidth / width) : '';
+        },
+        // The progress of the page's start gives way to the window or its box.
+        Started: function() {
+            var loading = document.getElementById('loading');
+            if (loading)
+                loading.hidden = true;
         },
         // Input while the box is up goes nowhere, as to a disabled window.
         Push: function(kind, id, a, b, c) {
@@ -39,8 +57,11 @@ mergeInto(LibraryManager.library, {
             return Page.elements.length - 1;
         },
         Local: function(element, event) {
+            // In the element's own pixels, also where the window is shown smaller.
             var box = element.getBoundingClientRect();
-            return [Math.floor(event.clientX - box.left), Math.floor(event.clientY - box.top)];
+            var zoom = element.currentCSSZoom || 1;
+            return [Math.floor((event.clientX - box.left) / zoom),
+                    Math.floor((event.clientY - box.top) / zoom)];
         },
         String: function(text) {
             var bytes = lengthBytesUTF8(text) + 1;
@@ -73,7 +94,7 @@ mergeInto(LibraryManager.library, {
             if (event.target === canvas)
                 event.preventDefault();
         });
-        document.body.appendChild(form);
+        (document.querySelector('main') || document.body).appendChild(form);
         return id;
     },
 
@@ -196,6 +217,7 @@ mergeInto(LibraryManager.library, {
             canvas.height = height;
             canvas.style.width = width + 'px';
             canvas.style.height = height + 'px';
+            Page.Fit();
         }
     },
 
@@ -333,6 +355,7 @@ mergeInto(LibraryManager.library, {
 
     web_show_form__deps: ['$Page'],
     web_show_form: function(id) {
+        Page.Started();
         Page.elements[id].hidden = false;
     },
 
@@ -452,6 +475,7 @@ mergeInto(LibraryManager.library, {
                 wakeUp(0);
             });
             Page.box = dialog;
+            Page.Started();
             document.documentElement.dataset.busy = '0';
             dialog.showModal();
             ok.focus();

@@ -7,7 +7,10 @@ picture region is compared pixel for pixel with the composite that tests/support
 makes from the committed pictures with an independent decoder (CIPHERDISK_DJPEG: a djpeg built
 from the same libjpeg-turbo source without SIMD, the code path the browser's decoder takes).
 """
+import gzip
+import json
 import os
+import re
 import shutil
 import sys
 import tempfile
@@ -53,6 +56,7 @@ class Program:
                  places=(23, 23, 97, 76)):
         self.pictures = pictures
         self.places = places
+        self.site = site
         self.server = browser.Server(site)
         self.browser = browser.Browser(width, height)
         self.page = self.browser.page()
@@ -144,8 +148,7 @@ def case_opening(program):
         "navigator.serviceWorker ? navigator.serviceWorker.getRegistrations()"
         ".then(r => r.length) : 0", await_promise=True)
     check(workers == 0, "a service worker was registered")
-    own = {"/index.html", "/start.js", "/cipherdisk.css", "/cipherdisk.js", "/cipherdisk.wasm",
-           "/cipherdisk.png", "/DejaVuSans.ttf", "/favicon.ico"}
+    own = {"/" + name for name in os.listdir(program.site)} | {"/favicon.ico"}
     check(set(program.server.requests) <= own, "requests beyond the site: %s"
           % program.server.requests)
     sent = [e["params"]["request"]["url"] for e in program.page.events
@@ -273,8 +276,8 @@ def case_tab(program):
 
 
 def case_viewport(program):
-    """A larger page shows the window colour beyond the window; a smaller one cuts the window
-    off at the right and bottom, with no scroll bars."""
+    """A larger page shows the window colour beyond the window; a smaller one shows the window's
+    top-left corner as it is, and scrolls to the rest."""
     program.ready()
     program.page.viewport(800, 700)
     program.ready()
@@ -293,10 +296,10 @@ def case_viewport(program):
                 expected[y * composite.WIDTH * 3:(y * composite.WIDTH + 400) * 3]
                 for y in range(300))
     check(wrong == 0, "the smaller page shows other pixels in %d rows" % wrong)
-    bars = program.js("[document.documentElement.scrollWidth > innerWidth, "
-                      "document.documentElement.scrollHeight > innerHeight, "
-                      "getComputedStyle(document.body).overflow]")
-    check(bars[2] == "hidden", "the page may scroll: %s" % bars)
+    extent = program.js("[document.documentElement.scrollWidth, "
+                        "document.documentElement.scrollHeight]")
+    check(tuple(extent) == CLIENT, "the page scrolls over %s, not the window" % extent)
+    reached(program)
 
 
 def case_scale2(program):
@@ -327,27 +330,54 @@ def larger_font_site(site, work):
     measures 17 pixels at the stored 11."""
     copy = os.path.join(work, "site")
     shutil.copytree(site, copy)
-    sheet = os.path.join(copy, "cipherdisk.css")
+    sheet = os.path.join(copy, re.search(r'href="(cipherdisk\.[0-9a-f]+\.css)"', open(
+        os.path.join(copy, "index.html")).read()).group(1))
     text = open(sheet).read()
-    check("src: url(DejaVuSans.ttf)" in text, "the style sheet names no font file")
-    open(sheet, "w").write(text.replace("src: url(DejaVuSans.ttf)",
-                                        "size-adjust: 133%;\n    src: url(DejaVuSans.ttf)"))
+    check("src: url(DejaVuSans." in text, "the style sheet names no font file")
+    open(sheet, "w").write(text.replace("src: url(DejaVuSans.",
+                                        "size-adjust: 133%;\n    src: url(DejaVuSans."))
     return copy
 
 
-def damaged_site(site, work, offset_in_scan, replacement):
-    """A copy of the site whose module carries the scan with `replacement` at that offset."""
+def site_files(site):
+    """What the page says of its files (script#site)."""
+    page = open(os.path.join(site, "index.html")).read()
+    return json.loads(re.search(r'<script type="application/json" id="site">(.*?)</script>',
+                                page).group(1))
+
+
+def damaged_site(site, work, picture, offset, replacement):
+    """A copy of the site whose stored layout carries the picture with `replacement` at that
+    offset (the picture's own bytes: the scan's, or a bitmap's header, which the first part of the
+    layout holds for every bitmap)."""
     copy = os.path.join(work, "site")
     shutil.copytree(site, copy)
-    wasm = os.path.join(copy, "cipherdisk.wasm")
-    data = bytearray(open(wasm, "rb").read())
-    scan = open(os.path.join(PICTURES, "scan.jpg"), "rb").read()
-    # The module's data leaves out runs of zeros, so the scan is found by the bytes at the place.
-    at = data.find(scan[offset_in_scan:offset_in_scan + 32])
-    check(at >= 0, "the module does not carry the scan's bytes at %d" % offset_in_scan)
+    described = site_files(copy)
+    packed = os.path.join(copy, described["layout"]["file"])
+    data = bytearray(gzip.decompress(open(packed, "rb").read()))
+    stored = open(os.path.join(PICTURES, picture), "rb").read()
+    at = data.find(stored[offset:offset + 32])
+    check(at >= 0, "the layout does not carry the bytes of %s at %d" % (picture, offset))
+    check(data.find(stored[offset:offset + 32], at + 1) < 0, "the bytes of %s at %d are not "
+          "unique" % (picture, offset))
     data[at:at + len(replacement)] = replacement
-    open(wasm, "wb").write(data)
+    open(packed, "wb").write(gzip.compress(bytes(data)))
     return copy
+
+
+def reached(program):
+    """Every control can be scrolled to: its centre comes into view, and a click there reaches
+    it."""
+    for selector in (".trackbar", ".edit"):
+        hit = program.js("""(e => { e.scrollIntoView({block: 'nearest', inline: 'nearest'});
+            const r = e.getBoundingClientRect();
+            const x = r.left + r.width / 2, y = r.top + r.height / 2;
+            const inside = x >= 0 && y >= 0 && x < innerWidth && y < innerHeight;
+            const at = document.elementFromPoint(x, y);
+            return inside && (at === e || e.parentNode.contains(at));
+        })(document.querySelector('%s'))""" % selector)
+        check(hit, "%s cannot be reached" % selector)
+    program.js("scrollTo(0, 0)")
 
 
 def sos_data(scan):
@@ -423,8 +453,8 @@ CASES = {
     "scale2": (case_scale2, {"scale": 2}),
     "scaled": (case_scaled, {"larger_font": True, "width": 690, "height": 761,
                              "places": (30, 30, 104, 83)}),
-    "damaged": (case_damaged, {"damage": (0, b"\x00\x00")}),
-    "modal": (case_modal, {"damage": ("data", b"\xff\xd8")}),
+    "damaged": (case_damaged, {"damage": ("scan.jpg", 0, b"\x00\x00")}),
+    "modal": (case_modal, {"damage": ("scan.jpg", "data", b"\xff\xd8")}),
 }
 
 PICTURES = None
@@ -438,11 +468,11 @@ def main():
     run, options = CASES[name]
     with tempfile.TemporaryDirectory() as work:
         if "damage" in options:
-            offset, replacement = options.pop("damage")
+            picture, offset, replacement = options.pop("damage")
             if offset == "data":
-                scan = open(os.path.join(PICTURES, "scan.jpg"), "rb").read()
+                scan = open(os.path.join(PICTURES, picture), "rb").read()
                 offset = sos_data(scan) + (len(scan) - sos_data(scan)) // 2
-            site = damaged_site(site, work, offset, replacement)
+            site = damaged_site(site, work, picture, offset, replacement)
         if options.pop("larger_font", False):
             site = larger_font_site(site, work)
         program = Program(site, PICTURES, **options)
