@@ -58,7 +58,7 @@ namespace platform::web {
 struct PageEvent {
     enum Kind : int {
         Key = 1,          // a: the key (below), b: Shift held
-        PointerDown = 2,  // a, b: where, in the element's own pixels
+        PointerDown = 2,  // a, b: where, in the element's own pixels; c: a touch's reach
         PointerMove = 3,
         PointerUp = 4,
         Wheel = 5,        // a: the turn in pixels, positive towards the user

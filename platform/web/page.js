@@ -63,6 +63,12 @@ mergeInto(LibraryManager.library, {
             return [Math.floor((event.clientX - box.left) / zoom),
                     Math.floor((event.clientY - box.top) / zoom)];
         },
+        // How far from the thumb's centre a press still takes it, in the element's pixels: a
+        // touch is a finger's width, at least 24 CSS pixels across wherever the window is shown
+        // smaller; a mouse press is exact (0).
+        Reach: function(element, event) {
+            return event.pointerType === 'touch' ? Math.ceil(12 / (element.currentCSSZoom || 1)) : 0;
+        },
         String: function(text) {
             var bytes = lengthBytesUTF8(text) + 1;
             var memory = _malloc(bytes);
@@ -129,7 +135,7 @@ mergeInto(LibraryManager.library, {
             event.preventDefault();
             holder.setPointerCapture(event.pointerId);
             var at = Page.Local(holder, event);
-            Page.Push(2, id, at[0], at[1], 0);
+            Page.Push(2, id, at[0], at[1], Page.Reach(holder, event));
         });
         holder.addEventListener('pointermove', function(event) {
             if (!holder.hasPointerCapture(event.pointerId))
@@ -170,6 +176,13 @@ mergeInto(LibraryManager.library, {
             }
         });
         edit.addEventListener('input', function() { Page.Push(6, id, 0, 0, 0); });
+        // A touch beside the box, on the larger area that touch screens give it, goes into it.
+        holder.addEventListener('pointerdown', function(event) {
+            if (event.target === holder) {
+                event.preventDefault();
+                edit.focus();
+            }
+        });
         // Text the box shows while it has no focus is never shown selected.
         edit.addEventListener('blur', function() {
             edit.setSelectionRange(edit.value.length, edit.value.length);

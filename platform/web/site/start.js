@@ -41,11 +41,14 @@ var Module = (function() {
             megabytes(arrived) + ' of ' + megabytes(total) + ' MB';
     }
 
-    function fail(sentence) {
+    // `cause`: the browser's own words for it, for the console.
+    function fail(sentence, cause) {
         if (failed)
             return;
         failed = true;
         console.error(sentence);
+        if (cause)
+            console.error(String(cause && cause.message || cause));
         root.dataset.exitCode = '1';
         whenPage().then(function() {
             var loading = document.getElementById('loading');
@@ -67,9 +70,9 @@ var Module = (function() {
             if (error instanceof Failure)
                 fail(error.message);
             else
-                fail('Cipher Disk could not start: its file ' + file + ' is damaged (' +
-                     (error && error.message || error) + '). Put the site folder\'s own ' +
-                     'files on the server again, then reload the page.');
+                fail('Cipher Disk could not start, since its file ' + file + ' is damaged or ' +
+                     'is not the program\'s; put the site folder\'s own files on the server ' +
+                     'again, then reload the page.', error);
             throw error;
         };
     }
@@ -205,7 +208,7 @@ var Module = (function() {
             return WebAssembly.instantiate(compiledModule, imports).then(function(instance) {
                 done(instance, compiledModule);
             });
-        }).catch(failWith(site.module.file));
+        }).catch(failWith(site.module.file)).catch(function() {});
         return {};
     };
 
