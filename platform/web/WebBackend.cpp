@@ -142,6 +142,11 @@ void WebBackend::Settle() {
 // As a window system's loop: input first, in order; posted tasks after the input before them;
 // painting only once no input waits, so that what several reports marked is painted once.
 void WebBackend::RunMessageLoop() {
+    // The start-up's work up to here and the first paint are two tasks of the browser's, not one.
+    if (!yielded_) {
+        yielded_ = true;
+        web_yield();
+    }
     while (!quitRequested_) {
         RunDeferred();
         if (quitRequested_)

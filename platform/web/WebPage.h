@@ -42,6 +42,8 @@ void web_set_max_length(int id, int characters);
 // Blocks until the next event and writes it to `out`. `idle`: nothing is left to do before it.
 void web_wait_event(int* out, int idle);
 int web_event_waiting();
+// Gives the browser its thread until its next task.
+void web_yield();
 // Blocks until the user closes the box.
 void web_show_box(const char* text, const char* caption, int errorIcon);
 

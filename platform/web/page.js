@@ -360,6 +360,7 @@ mergeInto(LibraryManager.library, {
     // blue, alpha), to the form's canvas at (left, top).
     web_put_pixels__deps: ['$Page'],
     web_put_pixels: function(id, left, top, width, height, pixels) {
+        Page.Started();
         var canvas = Page.elements[id].firstChild;
         var context = canvas.getContext('2d', {alpha: false});
         var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
@@ -368,7 +369,6 @@ mergeInto(LibraryManager.library, {
 
     web_show_form__deps: ['$Page'],
     web_show_form: function(id) {
-        Page.Started();
         Page.elements[id].hidden = false;
     },
 
@@ -431,6 +431,14 @@ mergeInto(LibraryManager.library, {
                 }
             }
             Page.wake = take;
+        });
+    },
+
+    // Gives the browser its thread until its next task, so that the start-up's work comes in
+    // pieces (the module's start, then the first paint) rather than as one long task.
+    web_yield: function() {
+        return Asyncify.handleSleep(function(wakeUp) {
+            setTimeout(function() { wakeUp(0); }, 0);
         });
     },
 

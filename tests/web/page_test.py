@@ -523,7 +523,13 @@ def case_late_rows(program):
     page has the module and the first part of the layout only, and shows their progress."""
     described = site_files(program.site)
     program.ready()
+    program.server.answers_before_ready = [path for path, _ in program.server.answers]
     rows = "/" + described["rows"]["file"]
+    check(rows not in program.server.answers_before_ready, "the rows were asked for before "
+          "the window showed")
+    deadline = time.time() + 10
+    while rows not in program.server.requests and time.time() < deadline:
+        time.sleep(0.05)
     check(program.server.requests[-1] == rows and program.server.requests.count(rows) == 1,
           "the page asked for %s" % program.server.requests)
     program.page.key("Right")
@@ -532,6 +538,31 @@ def case_late_rows(program):
         program.page.key("Right")
     program.shows(12, "ten steps on")
     check(program.server.requests.count(rows) == 1, "the rows were fetched again")
+
+
+def case_progress(program):
+    """While the layout is on its way the page shows, in the window's colour, a progress bar of
+    the module's and the layout's bytes, and the bytes in words; it gives way to the window."""
+    described = site_files(program.site)
+    total = described["module"]["bytes"] + described["layout"]["bytes"]
+    shown = program.page.wait_for("""(p => p && p.value >= %d && {max: p.max, value: p.value,
+        label: p.labels[0].textContent, words: document.getElementById('progress-bytes')
+        .textContent, colour: getComputedStyle(document.body).backgroundColor,
+        hidden: document.getElementById('loading').hidden})(document.getElementById('progress'))"""
+                                  % described["module"]["bytes"])
+    check(shown["max"] == total and not shown["hidden"], "the progress is %s" % shown)
+    check(re.fullmatch(r"\d+\.\d of %.1f MB" % (total / 1e6), shown["words"]),
+          "the progress says %r" % shown["words"])
+    check(shown["colour"] == "rgb(%d, %d, %d)" % WINDOW, "the progress shows on %s"
+          % shown["colour"])
+    program.shows(1, "after the progress")
+    check(program.js("document.getElementById('loading').hidden"), "the progress stays")
+
+
+def slow_layout(handler):
+    if "/layout." in handler.path:
+        time.sleep(2)
+    return False
 
 
 def slow_rows(handler):
@@ -680,7 +711,12 @@ def case_axe(program):
 def case_second_visit(program):
     """The second visit takes the site from the browser's cache: only the page itself is asked
     for again, and answered 304."""
+    # The second step's picture needs the rows file, which is then wholly in the cache; the
+    # browser finishes writing what it read into its cache after the page has it.
     program.ready()
+    program.page.key("Right")
+    program.shows(2, "before the second visit")
+    time.sleep(1)
     first = len(program.server.answers)
     program.page.open(program.server.url())
     program.ready()
@@ -741,6 +777,7 @@ CASES = {
     "not_the_module": (case_not_the_module, {"answer": page_for_module}),
     "wrong_type": (case_wrong_type, {"answer": untyped_module}),
     "late_rows": (case_late_rows, {"answer": slow_rows}),
+    "progress": (case_progress, {"answer": slow_layout}),
     "zoom200": (case_zoom200, {"width": 264, "height": 291, "scale": 2}),
     "zoom50": (case_zoom50, {"width": 1056, "height": 1164, "scale": 0.5}),
     "phone": (case_phone, {"width": 360, "height": 640, "prepare": phone}),

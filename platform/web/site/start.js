@@ -36,6 +36,7 @@ var Module = (function() {
         var bar = document.getElementById('progress');
         if (!bar)
             return;
+        bar.max = total;
         bar.value = Math.min(arrived, total);
         document.getElementById('progress-bytes').textContent =
             megabytes(arrived) + ' of ' + megabytes(total) + ' MB';
@@ -195,11 +196,14 @@ var Module = (function() {
         });
     }
 
-    // Once the window shows, the rows of the other pictures are fetched.
+    // Once the window shows, and the frame that shows it is out, the rows of the other pictures
+    // are fetched.
     new MutationObserver(function(changes, watch) {
         if (root.dataset.ready) {
             watch.disconnect();
-            rowsBlob().catch(function() {});
+            requestAnimationFrame(function() {
+                setTimeout(function() { rowsBlob().catch(function() {}); }, 0);
+            });
         }
     }).observe(root, {attributes: true, attributeFilter: ['data-ready']});
 
