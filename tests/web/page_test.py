@@ -397,7 +397,7 @@ def reached(program):
     """Every control can be scrolled to: its centre comes into view, and a click there reaches
     it."""
     for selector in (".trackbar", ".edit"):
-        hit = program.js("""(e => { e.scrollIntoView({block: 'nearest', inline: 'nearest'});
+        hit = program.js("""(e => { e.scrollIntoView({block: 'center', inline: 'center'});
             const r = e.getBoundingClientRect();
             const x = r.left + r.width / 2, y = r.top + r.height / 2;
             const inside = x >= 0 && y >= 0 && x < innerWidth && y < innerHeight;
@@ -607,6 +607,15 @@ def case_zoom50(program):
     program.page.wait_for("document.querySelector('.edit').value === '2'")
 
 
+def case_reach(program):
+    """At 400 % zoom, and on the smallest and the largest screens, every control is reached and
+    the slider takes a key."""
+    program.ready()
+    reached(program)
+    program.page.key("Right")
+    program.page.wait_for("document.querySelector('.edit').value === '2'")
+
+
 def touch(page, kind, x, y):
     points = [] if kind == "touchEnd" else [{"x": x, "y": y, "radiusX": 5, "radiusY": 5}]
     page.send("Input.dispatchTouchEvent", type=kind, touchPoints=points)
@@ -780,6 +789,9 @@ CASES = {
     "progress": (case_progress, {"answer": slow_layout}),
     "zoom200": (case_zoom200, {"width": 264, "height": 291, "scale": 2}),
     "zoom50": (case_zoom50, {"width": 1056, "height": 1164, "scale": 0.5}),
+    "zoom400": (case_reach, {"width": 132, "height": 146, "scale": 4}),
+    "screen320x480": (case_reach, {"width": 320, "height": 480}),
+    "screen2560x1440": (case_reach, {"width": 2560, "height": 1440}),
     "phone": (case_phone, {"width": 360, "height": 640, "prepare": phone}),
     "focus": (case_focus, {}),
     "axe": (case_axe, {}),
