@@ -6,6 +6,11 @@
 // Events, as the loop reads them: five integers [kind, element, a, b, c]. The kinds and key codes
 // are PageEvent's in WebPage.h.
 mergeInto(LibraryManager.library, {
+    // Newer Emscripten links its string functions and memory views only for a library that names
+    // them; older ones always have them and know no such names.
+    $Page__deps: ['malloc', '$Asyncify'].concat(['$lengthBytesUTF8', '$stringToUTF8',
+                                                 '$UTF8ToString', '$HEAP32', '$HEAPU8'].filter(
+        function(name) { return name in LibraryManager.library; })),
     $Page__postset: 'Page.Start();',
     $Page: {
         elements: [null],

@@ -10,7 +10,10 @@ mergeInto(LibraryManager.library, {
         failure: '',
     },
 
-    web_stored_layout__deps: ['$StoredLayout', 'malloc'],
+    // Newer Emscripten links its memory views only for a library that names them; older ones
+    // always have them and know no such names.
+    web_stored_layout__deps: ['$StoredLayout', 'malloc'].concat(['$HEAPU8', '$HEAPU32'].filter(
+        function(name) { return name in LibraryManager.library; })),
     web_stored_layout: function(sizeOut) {
         var stored = Module['storedLayout'];
         if (!stored)
@@ -53,7 +56,8 @@ mergeInto(LibraryManager.library, {
 
     // Waits until the wanted rows are in place: 1, or 0 when they cannot arrive (the reason is
     // kept, and they are fetched afresh when next wanted).
-    web_await_stored_bytes__deps: ['$StoredLayout'],
+    web_await_stored_bytes__deps: ['$StoredLayout', '$Asyncify'].concat(['$HEAPU8'].filter(
+        function(name) { return name in LibraryManager.library; })),
     web_await_stored_bytes: function() {
         var stored = Module['storedLayout'];
         var wanted = StoredLayout.wanted;
