@@ -6,7 +6,8 @@ Chromium with the cache off, both pages served from 127.0.0.1 the same way:
   navigation to the first complete paint (the program painted and waiting for input, and a frame
   shown since) against a bare page with a range input, a text box and a filled canvas, median of
   RUNS alternated runs;
-  the renderer's resident memory after opening and after all 24 steps, against the bare page,
+  the renderer's resident memory after opening, after ten turns of the slider (Right pressed ten
+  times) and after 480 steps more (every picture shown), against the bare page,
   each page in a fresh browser and read after a forced garbage collection (what the system holds
   for the page, without garbage that would go at the next collection);
   bytes transferred before the first paint and in all (the rows that come after it), as served
@@ -115,17 +116,30 @@ def settled_rss(page, chromium):
     return renderer_rss(chromium.pid())
 
 
-def resident(url, steps):
-    """The renderer's resident memory after opening `url`, and after running `steps` on it."""
+def ten_turns(page):
+    """Ten steps as a user moves the slider: ten presses of Right, each shown before the next."""
+    page.wait_idle()
+    for _ in range(10):
+        page.key("Right")
+        page.wait_idle()
+
+
+def all_steps(page):
+    page.evaluate(STEPS, await_promise=True)
+
+
+def resident(url, uses):
+    """The renderer's resident memory after opening `url`, then after each of `uses` in turn."""
     chromium = browser.Browser()
     try:
         page = chromium.page()
         page.viewport(528, 582)
         first_paint(page, url)
-        opened = settled_rss(page, chromium)
-        if steps:
-            page.evaluate(steps, await_promise=True)
-        return opened, settled_rss(page, chromium)
+        figures = [settled_rss(page, chromium)]
+        for use in uses:
+            use(page)
+            figures.append(settled_rss(page, chromium))
+        return figures
     finally:
         chromium.close()
 
@@ -190,11 +204,13 @@ def main():
         chromium.close()
     try:
         # Each page in a browser of its own, so that no renderer holds what another page left.
-        opened, stepped = resident(program_server.url(), STEPS)
-        bare_rss, _ = resident(bare_server.url(), None)
-        print("renderer resident memory: %.1f MB after opening, %.1f MB after 480 steps, "
-              "against %.1f MB for the bare page: +%.1f MB, +%.1f MB"
-              % (opened, stepped, bare_rss, opened - bare_rss, stepped - bare_rss))
+        opened, turned, stepped = resident(program_server.url(), [ten_turns, all_steps])
+        bare_rss, = resident(bare_server.url(), [])
+        print("renderer resident memory: %.1f MB after opening, %.1f MB after ten turns (Right "
+              "pressed ten times), %.1f MB after 480 steps more (every picture shown), against "
+              "%.1f MB for the bare page: +%.1f MB, +%.1f MB, +%.1f MB"
+              % (opened, turned, stepped, bare_rss, opened - bare_rss, turned - bare_rss,
+                 stepped - bare_rss))
         raw, packed = served_bytes(site, program_paths)
         all_raw, all_packed = served_bytes(site, sorted(set(all_paths)))
         bare_raw, bare_packed = served_bytes(bare, bare_paths)
