@@ -78,7 +78,23 @@ var Module = (function() {
         };
     }
 
-    // The response's body, counted into the progress as it arrives.
+    // A promise kept in the browser's next task, without the clamping of nested timers.
+    var nextTask = (function() {
+        var channel = new MessageChannel();
+        var waiting = [];
+        channel.port1.onmessage = function() { waiting.shift()(); };
+        return function() {
+            return new Promise(function(done) {
+                waiting.push(done);
+                channel.port2.postMessage(0);
+            });
+        };
+    })();
+
+    // The response's body, counted into the progress as it arrives. It is handed on in slices,
+    // each in a task of its own: what is already there would otherwise be decompressed and
+    // compiled in one long task, and the page would not answer meanwhile.
+    var SLICE = 32768;
     function fetchBody(file, counted) {
         return fetch(file).then(function(response) {
             if (!response.ok)
@@ -90,9 +106,16 @@ var Module = (function() {
                 return response;
             var counter = new TransformStream({
                 transform: function(chunk, out) {
-                    arrived += chunk.byteLength;
-                    showProgress();
-                    out.enqueue(chunk);
+                    var at = 0;
+                    function next() {
+                        var slice = chunk.subarray(at, at + SLICE);
+                        at += slice.byteLength;
+                        arrived += slice.byteLength;
+                        showProgress();
+                        out.enqueue(slice);
+                        return at < chunk.byteLength ? nextTask().then(next) : nextTask();
+                    }
+                    return next();
                 },
             });
             return new Response(response.body.pipeThrough(counter), {headers: response.headers});
