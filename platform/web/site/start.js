@@ -78,23 +78,7 @@ var Module = (function() {
         };
     }
 
-    // A promise kept in the browser's next task, without the clamping of nested timers.
-    var nextTask = (function() {
-        var channel = new MessageChannel();
-        var waiting = [];
-        channel.port1.onmessage = function() { waiting.shift()(); };
-        return function() {
-            return new Promise(function(done) {
-                waiting.push(done);
-                channel.port2.postMessage(0);
-            });
-        };
-    })();
-
-    // The response's body, counted into the progress as it arrives. It is handed on in slices,
-    // each in a task of its own: what is already there would otherwise be decompressed and
-    // compiled in one long task, and the page would not answer meanwhile.
-    var SLICE = 32768;
+    // The response's body, counted into the progress as it arrives.
     function fetchBody(file, counted) {
         return fetch(file).then(function(response) {
             if (!response.ok)
@@ -106,16 +90,9 @@ var Module = (function() {
                 return response;
             var counter = new TransformStream({
                 transform: function(chunk, out) {
-                    var at = 0;
-                    function next() {
-                        var slice = chunk.subarray(at, at + SLICE);
-                        at += slice.byteLength;
-                        arrived += slice.byteLength;
-                        showProgress();
-                        out.enqueue(slice);
-                        return at < chunk.byteLength ? nextTask().then(next) : nextTask();
-                    }
-                    return next();
+                    arrived += chunk.byteLength;
+                    showProgress();
+                    out.enqueue(chunk);
                 },
             });
             return new Response(response.body.pipeThrough(counter), {headers: response.headers});
