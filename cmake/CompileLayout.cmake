@@ -20,5 +20,12 @@ function(compile_layout target resource layout picdir)
         VERBATIM)
     add_custom_target(${target}_layout DEPENDS "${out}")
     add_dependencies(${target} ${target}_layout)
+    if(EMSCRIPTEN)
+        # The page carries the layout beside the module, compressed for the way
+        # (platform/web/make_site.py), and hands the module its bytes.
+        set_property(GLOBAL PROPERTY CIPHERDISK_WEB_LAYOUT "${out}")
+        set_property(GLOBAL PROPERTY CIPHERDISK_WEB_LAYOUT_TARGET ${target}_layout)
+        return()
+    endif()
     embed_resource(${target} ${resource} "${out}")
 endfunction()

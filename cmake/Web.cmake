@@ -4,10 +4,6 @@
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
-# The page ships the window font's stand-in, as the Linux package depends on it.
-find_file(CIPHERDISK_WEB_FONT DejaVuSans.ttf
-    PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-
 include(cmake/HostTools.cmake)
 
 # The browser tests' driver runs on Debian's Python, which has the DevTools client.

@@ -11,9 +11,8 @@ if [[ ${PRESET:-default} == web ]]; then
     configure run "$(stage_log web-configure)" --preset web
     stage run "building the site" "$(stage_log web-build)" progress_build \
         cmake --build --preset web --target cipherdisk -j"$(nproc)"
-    port=${PORT:-8000}
-    echo "Cipher Disk: http://127.0.0.1:$port/ (Ctrl+C stops the server)"
-    exec /usr/bin/python3 -m http.server --bind 127.0.0.1 --directory build-web/site "$port"
+    # The page's own server: the module's type and the caching headers (platform/web/serve.py).
+    exec /usr/bin/python3 platform/web/serve.py build-web/site "${PORT:-8000}"
 fi
 bash scripts/setup.sh run
 configure run "$(stage_log default-configure)" --preset default

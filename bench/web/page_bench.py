@@ -1,20 +1,30 @@
 #!/usr/bin/env python3
-"""page_bench.py SITE BARE RUNS
+"""page_bench.py SITE BARE RUNS [LIGHTHOUSE_RUNS]
 
 The page's figures, each beside its reference measured side by side in this run, in one headless
 Chromium with the cache off, both pages served from 127.0.0.1 the same way:
   navigation to the first complete paint (the program painted and waiting for input, and a frame
   shown since) against a bare page with a range input, a text box and a filled canvas, median of
   RUNS alternated runs;
-  the renderer's resident memory after opening and after all 24 steps, against the bare page;
-  bytes transferred, as served and compressed with gzip -9;
+  the renderer's resident memory after opening, after ten turns of the slider (Right pressed ten
+  times) and after 480 steps more (every picture shown), against the bare page,
+  each page in a fresh browser and read after a forced garbage collection (what the system holds
+  for the page, without garbage that would go at the next collection);
+  bytes transferred before the first paint and in all (the rows that come after it), as served
+  and compressed with gzip -9;
   a step change (a key on the slider, the handler, the paint of the disk's rectangle; the mean of
   480, every step of both turns ten times) against a putImageData of the same rectangle, each
-  awaited the same way.
+  awaited the same way;
+  Lighthouse 12.2.3 (CIPHERDISK_LIGHTHOUSE, lighthouse.mjs), desktop and mobile presets, the
+  medians of LIGHTHOUSE_RUNS alternated runs of both pages: First Contentful Paint, Largest
+  Contentful Paint, Total Blocking Time, Speed Index, bytes and the four scores.
 """
 import gzip
+import json
 import os
+import re
 import statistics
+import subprocess
 import sys
 import time
 
@@ -99,21 +109,45 @@ PUT = """(async () => {
 })()"""
 
 
-def resident(url, steps):
-    """The renderer's resident memory after opening `url`, and after running `steps` on it."""
+def settled_rss(page, chromium):
+    time.sleep(1)
+    page.send("HeapProfiler.collectGarbage")
+    time.sleep(0.5)
+    return renderer_rss(chromium.pid())
+
+
+def ten_turns(page):
+    """Ten steps as a user moves the slider: ten presses of Right, each shown before the next."""
+    page.wait_idle()
+    for _ in range(10):
+        page.key("Right")
+        page.wait_idle()
+
+
+def all_steps(page):
+    page.evaluate(STEPS, await_promise=True)
+
+
+def resident(url, uses):
+    """The renderer's resident memory after opening `url`, then after each of `uses` in turn."""
     chromium = browser.Browser()
     try:
         page = chromium.page()
         page.viewport(528, 582)
         first_paint(page, url)
-        time.sleep(1)
-        opened = renderer_rss(chromium.pid())
-        if steps:
-            page.evaluate(steps, await_promise=True)
-            time.sleep(1)
-        return opened, renderer_rss(chromium.pid())
+        figures = [settled_rss(page, chromium)]
+        for use in uses:
+            use(page)
+            figures.append(settled_rss(page, chromium))
+        return figures
     finally:
         chromium.close()
+
+
+def site_description(site):
+    page = open(os.path.join(site, "index.html")).read()
+    found = re.search(r'<script type="application/json" id="site">(.*?)</script>', page)
+    return json.loads(found.group(1)) if found else {"rows": {"file": ""}}
 
 
 def served_bytes(folder, paths):
@@ -127,8 +161,19 @@ def served_bytes(folder, paths):
     return raw, packed
 
 
+def lighthouse(runs, urls):
+    script = os.environ.get("CIPHERDISK_LIGHTHOUSE")
+    if not script or runs <= 0:
+        return None
+    out = subprocess.run(["node", os.path.basename(script), str(runs)] + urls, check=True,
+                         cwd=os.path.dirname(os.path.abspath(script)), capture_output=True,
+                         text=True).stdout
+    return json.loads(out.strip().splitlines()[-1])
+
+
 def main():
     site, bare, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
+    lighthouse_runs = int(sys.argv[4]) if len(sys.argv) > 4 else 0
     program_server, bare_server = browser.Server(site), browser.Server(bare)
     chromium = browser.Browser()
     try:
@@ -145,8 +190,12 @@ def main():
 
         del program_server.requests[:]
         first_paint(page, program_server.url())
-        program_paths = list(program_server.requests)
+        # The rows of the later pictures are asked for once the window shows (the browser suite's
+        # late_rows case holds the page to that).
+        rows = "/" + site_description(site)["rows"]["file"]
+        program_paths = [path for path in program_server.requests if path != rows]
         steps = page.evaluate(STEPS, await_promise=True)
+        all_paths = list(program_server.requests)
         del bare_server.requests[:]
         first_paint(page, bare_server.url())
         bare_paths = list(bare_server.requests)
@@ -155,17 +204,28 @@ def main():
         chromium.close()
     try:
         # Each page in a browser of its own, so that no renderer holds what another page left.
-        opened, stepped = resident(program_server.url(), STEPS)
-        bare_rss, _ = resident(bare_server.url(), None)
-        print("renderer resident memory: %.1f MB after opening, %.1f MB after 480 steps, "
-              "against %.1f MB for the bare page: +%.1f MB, +%.1f MB"
-              % (opened, stepped, bare_rss, opened - bare_rss, stepped - bare_rss))
+        opened, turned, stepped = resident(program_server.url(), [ten_turns, all_steps])
+        bare_rss, = resident(bare_server.url(), [])
+        print("renderer resident memory: %.1f MB after opening, %.1f MB after ten turns (Right "
+              "pressed ten times), %.1f MB after 480 steps more (every picture shown), against "
+              "%.1f MB for the bare page: +%.1f MB, +%.1f MB, +%.1f MB"
+              % (opened, turned, stepped, bare_rss, opened - bare_rss, turned - bare_rss,
+                 stepped - bare_rss))
         raw, packed = served_bytes(site, program_paths)
+        all_raw, all_packed = served_bytes(site, sorted(set(all_paths)))
         bare_raw, bare_packed = served_bytes(bare, bare_paths)
-        print("bytes transferred: %d as served, %d with gzip -9, against %d and %d for the bare "
-              "page" % (raw, packed, bare_raw, bare_packed))
+        print("bytes transferred: %d before the first paint and %d in all as served, %d and %d "
+              "with gzip -9, against %d and %d for the bare page"
+              % (raw, all_raw, packed, all_packed, bare_raw, bare_packed))
         print("step change: %.3f ms against %.3f ms for a putImageData of 327 x 327 (mean of "
               "480): %.1fx" % (steps, puts, steps / puts))
+        figures = lighthouse(lighthouse_runs, [program_server.url(), bare_server.url()])
+        if figures:
+            for preset, pages in figures.items():
+                mine, theirs = pages[program_server.url()], pages[bare_server.url()]
+                print("Lighthouse %s (median of %d): " % (preset, lighthouse_runs) + ", ".join(
+                    "%s %s against %s" % (name, round(mine[name], 1), round(theirs[name], 1))
+                    for name in mine))
     finally:
         program_server.close()
         bare_server.close()

@@ -39,6 +39,9 @@ void ResourceSource::ReleasePages(std::span<const std::uint8_t>) {}
 bool ResourceSource::Holds(std::span<const std::uint8_t>) const {
     return false;
 }
+bool ResourceSource::Arrived(std::span<const std::uint8_t>) {
+    return true;
+}
 
 bool BlockContains(std::span<const std::uint8_t> block, std::span<const std::uint8_t> bytes) {
     // As integers: the two spans may belong to unrelated objects.
@@ -76,6 +79,11 @@ bool LastsForTheProgram(std::span<const std::uint8_t> bytes) {
     }
     const ResourceSource* source = systemSource();
     return source && source->Holds(bytes);
+}
+
+bool ProgramBytesArrived(std::span<const std::uint8_t> bytes) {
+    ResourceSource* source = systemSource();
+    return !source || !source->Holds(bytes) || source->Arrived(bytes);
 }
 
 ReleasePagesAfterUse::~ReleasePagesAfterUse() {

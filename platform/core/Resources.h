@@ -19,6 +19,10 @@ std::optional<std::span<const std::uint8_t>> FindProgramResource(std::string_vie
 // of the system's), which stays in place, unchanged, for as long as the program runs; a reader
 // may then keep pointing into them instead of copying. A test override's bytes do not count.
 bool LastsForTheProgram(std::span<const std::uint8_t> bytes);
+// Whether `bytes`, which are about to be read for the first time, are in place: the system may
+// have handed over a block built into the program before all of its bytes arrived, and then has
+// the window painted again once they have. Bytes from anywhere else are there already.
+bool ProgramBytesArrived(std::span<const std::uint8_t> bytes);
 // Whether `bytes` lie wholly inside `block`, compared as addresses.
 bool BlockContains(std::span<const std::uint8_t> block, std::span<const std::uint8_t> bytes);
 
@@ -31,6 +35,11 @@ public:
     virtual void ReleasePages(std::span<const std::uint8_t> bytes);
     // Whether `bytes` lie wholly inside a block this source has found. By default none.
     virtual bool Holds(std::span<const std::uint8_t> bytes) const;
+    // Whether `bytes`, inside a block this source has found, are in place. A system that hands a
+    // block over before all of it has arrived (a page that fetches a picture's rows after the
+    // window shows) answers false until they have, and then paints again what needed them; by
+    // default every byte is there from the start.
+    virtual bool Arrived(std::span<const std::uint8_t> bytes);
 
 protected:
     ~ResourceSource() = default;

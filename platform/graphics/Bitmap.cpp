@@ -16,6 +16,8 @@ void TBitmap::LoadFromBytes(platform::Bytes file) {
     const platform::codecs::BmpRows rows = platform::codecs::ReadBmp(file);
     // Moving the vector keeps its buffer, which the rows point into.
     copy_ = std::move(copy);
+    file_ = file;
+    rowsArrived_ = false;
     rows_ = {rows.top, rows.width, rows.height, rows.stride, platform::PixelFormat::Bgr24};
     mask_ = {};
     key_ = 0;
@@ -27,6 +29,8 @@ void TBitmap::RaiseDamagedRecord(platform::codecs::RecordDamage) const {
 
 void TBitmap::Draw(platform::Canvas& canvas, int x, int y) {
     if (!rows_.top)
+        return;
+    if (!RowsArrived())
         return;
     if (Transparent()) {
         if (mask_.Empty())
@@ -50,4 +54,10 @@ void TBitmap::BuildMask() {
         mask_ = std::move(*ahead);
     else
         mask_ = platform::KeyMask(rows_, key_);
+}
+
+bool TBitmap::RowsArrived() {
+    if (!rowsArrived_)
+        rowsArrived_ = platform::ProgramBytesArrived(file_);
+    return rowsArrived_;
 }

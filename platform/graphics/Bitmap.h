@@ -34,8 +34,13 @@ public:
 
 private:
     void BuildMask();
+    // The rows are first read at the first drawing; until then they may still be on their way
+    // (platform::ProgramBytesArrived), and a drawing before they arrive draws nothing.
+    bool RowsArrived();
 
     std::vector<std::uint8_t> copy_;  // the file, when its bytes are not the program's own
+    platform::Bytes file_;
+    bool rowsArrived_ = false;
     platform::PixelView rows_;
     platform::KeyMask mask_;
     std::uint32_t key_ = 0;

@@ -4,6 +4,7 @@
 #include "platform/web/WebEdit.h"
 #include "platform/web/WebElement.h"
 #include "platform/web/WebForm.h"
+#include "platform/web/WebResources.h"
 #include "platform/web/WebTrackBar.h"
 
 namespace platform::web {
@@ -117,11 +118,19 @@ void WebBackend::RunDeferred() {
     }
 }
 
+// A paint that found a picture's rows still on their way is done again once they are there; the
+// wait is here, outside every guard, as the loop's own wait is. When they cannot arrive, the form
+// stays marked and is tried again after the next input.
 void WebBackend::PaintMarked() {
     while (!toPaint_.empty()) {
         WebForm* form = *toPaint_.begin();
         toPaint_.erase(toPaint_.begin());
         platform::Guarded([form] { form->Paint(); });
+        if (StoredBytesWanted()) {
+            toPaint_.insert(form);
+            if (!AwaitStoredBytes())
+                return;
+        }
     }
 }
 
@@ -133,6 +142,11 @@ void WebBackend::Settle() {
 // As a window system's loop: input first, in order; posted tasks after the input before them;
 // painting only once no input waits, so that what several reports marked is painted once.
 void WebBackend::RunMessageLoop() {
+    // The start-up's work up to here and the first paint are two tasks of the browser's, not one.
+    if (!yielded_) {
+        yielded_ = true;
+        web_yield();
+    }
     while (!quitRequested_) {
         RunDeferred();
         if (quitRequested_)

@@ -61,6 +61,7 @@ private:
     std::map<int, WebElement*> elements_;
     std::deque<std::function<void()>> deferred_;
     std::set<WebForm*> toPaint_;
+    bool yielded_ = false;
     bool quitRequested_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/controls/Form.h"
 #include "platform/web/WebCanvas.h"
+#include "platform/web/WebResources.h"
 
 namespace platform::web {
 namespace {
@@ -50,6 +51,12 @@ void WebForm::Paint() {
         return;
     WebCanvas canvas(area);
     events_.Paint(canvas, area);
+    // A picture whose rows have not arrived drew nothing: the screen keeps what it shows until
+    // the area is painted again with them.
+    if (StoredBytesWanted()) {
+        marked_ = marked_.united(area);
+        return;
+    }
     web_put_pixels(Id(), area.left, area.top, area.width, area.height, canvas.Bytes());
 }
 

@@ -6,11 +6,13 @@
 
 #include "platform/application/Startup.h"
 #include "platform/web/WebBackend.h"
+#include "platform/web/WebResources.h"
 
 namespace {
 
 int Run() {
     platform::web::WebBackend backend;
+    platform::web::InstallPageResources();
     // A page has no launcher's show command.
     return platform::RunProgram(&ProgramMain, nullptr, platform::kDefaultShowCommand);
 }

@@ -43,6 +43,8 @@ void web_set_max_length(int id, int characters);
 // Blocks until the next event and writes it to `out`. `idle`: nothing is left to do before it.
 void web_wait_event(int* out, int idle);
 int web_event_waiting();
+// Gives the browser its thread until its next task.
+void web_yield();
 // Blocks until the user closes the box.
 void web_show_box(const char* text, const char* caption, int errorIcon);
 
@@ -59,7 +61,7 @@ namespace platform::web {
 struct PageEvent {
     enum Kind : int {
         Key = 1,          // a: the key (below), b: Shift held
-        PointerDown = 2,  // a, b: where, in the element's own pixels
+        PointerDown = 2,  // a, b: where, in the element's own pixels; c: a touch's reach
         PointerMove = 3,
         PointerUp = 4,
         Wheel = 5,        // a: the turn in pixels, positive towards the user

@@ -76,7 +76,7 @@ void WebTrackBar::OnPageEvent(const PageEvent& event) {
             Key(event.a, event.b != 0);
             break;
         case PageEvent::PointerDown:
-            Press(event.a, event.b);
+            Press(event.a, event.b, event.c);
             break;
         case PageEvent::PointerMove:
             if (dragging_)
@@ -131,11 +131,16 @@ void WebTrackBar::Key(int key, bool shift) {
     }
 }
 
-void WebTrackBar::Press(int x, int y) {
+// A touch takes the thumb within its reach of the thumb's centre, however small the thumb is
+// shown; a mouse press only on the thumb itself.
+void WebTrackBar::Press(int x, int y, int reach) {
     SetFocus();
     const double centre = ThumbCentre(position_);
-    const bool onThumb = std::abs(x + 0.5 - centre) <= kThumbWidth / 2.0 && y >= kThumbTop &&
-                         y < kThumbTop + kThumbLength;
+    const double across = std::max(kThumbWidth / 2.0, static_cast<double>(reach));
+    const double along = std::max(kThumbLength / 2.0, static_cast<double>(reach));
+    const double middle = kThumbTop + kThumbLength / 2.0;
+    const bool onThumb = std::abs(x + 0.5 - centre) <= across && y + 0.5 >= middle - along &&
+                         y + 0.5 <= middle + along;
     if (onThumb) {
         dragging_ = true;
         grip_ = x - centre;
@@ -151,6 +156,10 @@ void WebTrackBar::Drag(int x) {
 }
 
 void WebTrackBar::Wheel(int pixels) {
+    // What is left over from turns one way does not count against a turn the other way: a
+    // reversing notch after a part-notch remainder moves at once, as the desktop's wheel does.
+    if ((pixels < 0 && wheel_ > 0) || (pixels > 0 && wheel_ < 0))
+        wheel_ = 0;
     wheel_ += pixels;
     const int notches = wheel_ / kNotch;
     wheel_ %= kNotch;

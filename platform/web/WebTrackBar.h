@@ -33,7 +33,7 @@ public:
 
 private:
     void Key(int key, bool shift);
-    void Press(int x, int y);
+    void Press(int x, int y, int reach);
     void Drag(int x);
     void Wheel(int pixels);
     // Moves to `position`, within the range, and reports it.

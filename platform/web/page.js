@@ -6,10 +6,11 @@
 // Events, as the loop reads them: five integers [kind, element, a, b, c]. The kinds and key codes
 // are PageEvent's in WebPage.h.
 mergeInto(LibraryManager.library, {
-    // Newer Emscripten links its string functions only for a library that names them; older ones
-    // always have them and know no such names.
-    $Page__deps: ['$lengthBytesUTF8', '$stringToUTF8', '$UTF8ToString'].filter(
-        function(name) { return name in LibraryManager.library; }),
+    // Newer Emscripten links its string functions and memory views only for a library that names
+    // them; older ones always have them and know no such names.
+    $Page__deps: ['malloc', '$Asyncify'].concat(['$lengthBytesUTF8', '$stringToUTF8',
+                                                 '$UTF8ToString', '$HEAP32', '$HEAPU8'].filter(
+        function(name) { return name in LibraryManager.library; })),
     $Page__postset: 'Page.Start();',
     $Page: {
         elements: [null],
@@ -22,6 +23,24 @@ mergeInto(LibraryManager.library, {
         },
         Start: function() {
             document.documentElement.dataset.busy = '1';
+            addEventListener('resize', Page.Fit);
+        },
+        // On a touch screen narrower than the window, the window is shown smaller, whole and
+        // unsmoothed, so that the disk needs no sideways scrolling; elsewhere (a desktop browser
+        // zoomed in, a small window) it keeps its size and the page scrolls.
+        Fit: function() {
+            var form = document.querySelector('.form');
+            if (!form)
+                return;
+            var width = parseFloat(form.style.width) || 0;
+            var fitted = matchMedia('(pointer: coarse)').matches && width > innerWidth;
+            form.style.zoom = fitted ? String(innerWidth / width) : '';
+        },
+        // The progress of the page's start gives way to the window or its box.
+        Started: function() {
+            var loading = document.getElementById('loading');
+            if (loading)
+                loading.hidden = true;
         },
         // Input while the box is up goes nowhere, as to a disabled window.
         Push: function(kind, id, a, b, c) {
@@ -43,8 +62,17 @@ mergeInto(LibraryManager.library, {
             return Page.elements.length - 1;
         },
         Local: function(element, event) {
+            // In the element's own pixels, also where the window is shown smaller.
             var box = element.getBoundingClientRect();
-            return [Math.floor(event.clientX - box.left), Math.floor(event.clientY - box.top)];
+            var zoom = element.currentCSSZoom || 1;
+            return [Math.floor((event.clientX - box.left) / zoom),
+                    Math.floor((event.clientY - box.top) / zoom)];
+        },
+        // How far from the thumb's centre a press still takes it, in the element's pixels: a
+        // touch is a finger's width, at least 24 CSS pixels across wherever the window is shown
+        // smaller; a mouse press is exact (0).
+        Reach: function(element, event) {
+            return event.pointerType === 'touch' ? Math.ceil(12 / (element.currentCSSZoom || 1)) : 0;
         },
         String: function(text) {
             var bytes = lengthBytesUTF8(text) + 1;
@@ -77,7 +105,7 @@ mergeInto(LibraryManager.library, {
             if (event.target === canvas)
                 event.preventDefault();
         });
-        document.body.appendChild(form);
+        (document.querySelector('main') || document.body).appendChild(form);
         return id;
     },
 
@@ -112,7 +140,7 @@ mergeInto(LibraryManager.library, {
             event.preventDefault();
             holder.setPointerCapture(event.pointerId);
             var at = Page.Local(holder, event);
-            Page.Push(2, id, at[0], at[1], 0);
+            Page.Push(2, id, at[0], at[1], Page.Reach(holder, event));
         });
         holder.addEventListener('pointermove', function(event) {
             if (!holder.hasPointerCapture(event.pointerId))
@@ -153,6 +181,13 @@ mergeInto(LibraryManager.library, {
             }
         });
         edit.addEventListener('input', function() { Page.Push(6, id, 0, 0, 0); });
+        // A touch beside the box, on the larger area that touch screens give it, goes into it.
+        holder.addEventListener('pointerdown', function(event) {
+            if (event.target === holder) {
+                event.preventDefault();
+                edit.focus();
+            }
+        });
         // Text the box shows while it has no focus is never shown selected.
         edit.addEventListener('blur', function() {
             edit.setSelectionRange(edit.value.length, edit.value.length);
@@ -200,6 +235,7 @@ mergeInto(LibraryManager.library, {
             canvas.height = height;
             canvas.style.width = width + 'px';
             canvas.style.height = height + 'px';
+            Page.Fit();
         }
     },
 
@@ -335,6 +371,7 @@ mergeInto(LibraryManager.library, {
     // blue, alpha), to the form's canvas at (left, top).
     web_put_pixels__deps: ['$Page'],
     web_put_pixels: function(id, left, top, width, height, pixels) {
+        Page.Started();
         var canvas = Page.elements[id].firstChild;
         var context = canvas.getContext('2d', {alpha: false});
         var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
@@ -408,6 +445,14 @@ mergeInto(LibraryManager.library, {
         });
     },
 
+    // Gives the browser its thread until its next task, so that the start-up's work comes in
+    // pieces (the module's start, then the first paint) rather than as one long task.
+    web_yield: function() {
+        return Asyncify.handleSleep(function(wakeUp) {
+            setTimeout(function() { wakeUp(0); }, 0);
+        });
+    },
+
     // Whether an event is waiting, for the loop to paint only when none is.
     web_event_waiting__deps: ['$Page'],
     web_event_waiting: function() {
@@ -473,6 +518,7 @@ mergeInto(LibraryManager.library, {
                 wakeUp(0);
             });
             Page.box = dialog;
+            Page.Started();
             document.documentElement.dataset.busy = '0';
             dialog.showModal();
             ok.focus();

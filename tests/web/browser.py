@@ -6,7 +6,6 @@ pixels come back exact) and a session with its page, through which a test presse
 mouse, turns the wheel, takes screenshots and reads the page.
 """
 import base64
-import functools
 import http.server
 import json
 import os
@@ -21,31 +20,39 @@ import urllib.request
 import websocket
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                "platform", "web"))
 import composite  # noqa: E402
+import serve  # noqa: E402
 
 CHROMIUM = os.environ.get("CIPHERDISK_CHROMIUM", "chromium")
 
 
 class Server:
-    """Serves a folder on 127.0.0.1 and keeps the path of every request."""
+    """Serves a folder on 127.0.0.1 through the page's own server (platform/web/serve.py) and
+    keeps the path of every request, with what was answered. `answer(handler)`, when given, may
+    answer a request itself (and return True), for a server that misbehaves."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, answer=None):
         self.requests = []
-        requests = self.requests
+        self.answers = []
+        requests, answers = self.requests, self.answers
 
-        class Handler(http.server.SimpleHTTPRequestHandler):
-            extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
-                                  **{".wasm": "application/wasm", ".js": "text/javascript"})
-
+        class Handler(serve.SiteHandler):
             def log_message(self, *args):
                 pass
 
+            def log_request(self, code="-", size="-"):
+                answers.append((self.path, int(code) if str(code).isdigit() else code))
+
             def do_GET(self):
                 requests.append(self.path)
+                if answer and answer(self):
+                    return
                 super().do_GET()
 
-        handler = functools.partial(Handler, directory=folder)
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
+                                                     serve.handler_for(folder, Handler))
         self.port = self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()

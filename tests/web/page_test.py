@@ -7,10 +7,15 @@ picture region is compared pixel for pixel with the composite that tests/support
 makes from the committed pictures with an independent decoder (CIPHERDISK_DJPEG: a djpeg built
 from the same libjpeg-turbo source without SIMD, the code path the browser's decoder takes).
 """
+import gzip
+import json
 import os
+import re
 import shutil
+import socket
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
@@ -50,15 +55,19 @@ class Program:
     """The page open in a browser, with what a test asks of it."""
 
     def __init__(self, site, pictures, width=CLIENT[0], height=CLIENT[1], scale=1,
-                 places=(23, 23, 97, 76)):
+                 places=(23, 23, 97, 76), answer=None, from_disk=False, prepare=None):
         self.pictures = pictures
         self.places = places
-        self.server = browser.Server(site)
+        self.site = site
+        self.server = browser.Server(site, answer)
         self.browser = browser.Browser(width, height)
         self.page = self.browser.page()
         self.page.viewport(width, height, scale)
         self.scale = scale
-        self.page.open(self.server.url())
+        if prepare:
+            prepare(self.page)
+        self.page.open("file://" + os.path.join(os.path.abspath(site), "index.html")
+                       if from_disk else self.server.url())
         self.expected = {}
 
     def close(self):
@@ -144,8 +153,7 @@ def case_opening(program):
         "navigator.serviceWorker ? navigator.serviceWorker.getRegistrations()"
         ".then(r => r.length) : 0", await_promise=True)
     check(workers == 0, "a service worker was registered")
-    own = {"/index.html", "/start.js", "/cipherdisk.css", "/cipherdisk.js", "/cipherdisk.wasm",
-           "/cipherdisk.png", "/DejaVuSans.ttf", "/favicon.ico"}
+    own = {"/" + name for name in os.listdir(program.site)} | {"/favicon.ico"}
     check(set(program.server.requests) <= own, "requests beyond the site: %s"
           % program.server.requests)
     sent = [e["params"]["request"]["url"] for e in program.page.events
@@ -239,6 +247,14 @@ def case_wheel(program):
     program.page.wheel(SLIDER_LEFT + 100, THUMB_Y, 100)
     program.shows(4, "a notch over the slider")
     check(program.position() == 28, "the wheel gives %d" % program.position())
+    # Part of a notch (a fine-grained wheel, a zoomed page) moves nothing yet; a whole notch the
+    # other way then moves back at once, not held up by what was left over.
+    program.page.wheel(SLIDER_LEFT + 100, THUMB_Y, 60)
+    program.ready()
+    check(program.position() == 28, "part of a notch gives %d" % program.position())
+    program.page.wheel(SLIDER_LEFT + 100, THUMB_Y, -100)
+    program.shows(1, "a reversing notch after part of one")
+    check(program.position() == 25, "the reversing notch gives %d" % program.position())
 
 
 def case_tab(program):
@@ -273,8 +289,8 @@ def case_tab(program):
 
 
 def case_viewport(program):
-    """A larger page shows the window colour beyond the window; a smaller one cuts the window
-    off at the right and bottom, with no scroll bars."""
+    """A larger page shows the window colour beyond the window; a smaller one shows the window's
+    top-left corner as it is, and scrolls to the rest."""
     program.ready()
     program.page.viewport(800, 700)
     program.ready()
@@ -293,10 +309,10 @@ def case_viewport(program):
                 expected[y * composite.WIDTH * 3:(y * composite.WIDTH + 400) * 3]
                 for y in range(300))
     check(wrong == 0, "the smaller page shows other pixels in %d rows" % wrong)
-    bars = program.js("[document.documentElement.scrollWidth > innerWidth, "
-                      "document.documentElement.scrollHeight > innerHeight, "
-                      "getComputedStyle(document.body).overflow]")
-    check(bars[2] == "hidden", "the page may scroll: %s" % bars)
+    extent = program.js("[document.documentElement.scrollWidth, "
+                        "document.documentElement.scrollHeight]")
+    check(tuple(extent) == CLIENT, "the page scrolls over %s, not the window" % extent)
+    reached(program)
 
 
 def case_scale2(program):
@@ -327,27 +343,69 @@ def larger_font_site(site, work):
     measures 17 pixels at the stored 11."""
     copy = os.path.join(work, "site")
     shutil.copytree(site, copy)
-    sheet = os.path.join(copy, "cipherdisk.css")
+    sheet = os.path.join(copy, re.search(r'href="(cipherdisk\.[0-9a-f]+\.css)"', open(
+        os.path.join(copy, "index.html")).read()).group(1))
     text = open(sheet).read()
-    check("src: url(DejaVuSans.ttf)" in text, "the style sheet names no font file")
-    open(sheet, "w").write(text.replace("src: url(DejaVuSans.ttf)",
-                                        "size-adjust: 133%;\n    src: url(DejaVuSans.ttf)"))
+    check("src: url(DejaVuSans." in text, "the style sheet names no font file")
+    open(sheet, "w").write(text.replace("src: url(DejaVuSans.",
+                                        "size-adjust: 133%;\n    src: url(DejaVuSans."))
     return copy
 
 
-def damaged_site(site, work, offset_in_scan, replacement):
-    """A copy of the site whose module carries the scan with `replacement` at that offset."""
+def site_files(site):
+    """What the page says of its files (script#site)."""
+    page = open(os.path.join(site, "index.html")).read()
+    return json.loads(re.search(r'<script type="application/json" id="site">(.*?)</script>',
+                                page).group(1))
+
+
+def damaged_site(site, work, picture, offset, replacement):
+    """A copy of the site whose stored layout carries the picture with `replacement` at that
+    offset (the picture's own bytes: the scan's, or a bitmap's header, which the first part of the
+    layout holds for every bitmap)."""
     copy = os.path.join(work, "site")
     shutil.copytree(site, copy)
-    wasm = os.path.join(copy, "cipherdisk.wasm")
-    data = bytearray(open(wasm, "rb").read())
-    scan = open(os.path.join(PICTURES, "scan.jpg"), "rb").read()
-    # The module's data leaves out runs of zeros, so the scan is found by the bytes at the place.
-    at = data.find(scan[offset_in_scan:offset_in_scan + 32])
-    check(at >= 0, "the module does not carry the scan's bytes at %d" % offset_in_scan)
+    described = site_files(copy)
+    packed = os.path.join(copy, described["layout"]["file"])
+    data = bytearray(gzip.decompress(open(packed, "rb").read()))
+    stored = open(os.path.join(PICTURES, picture), "rb").read()
+    disk = re.fullmatch(r"disk(\d\d)\.bmp", picture)
+    if disk and int(disk.group(1)) > 1:
+        # Headers of pictures of one size are alike: this one ends where its rows, left out of
+        # this part of the layout, begin.
+        rows_at = described["rows"]["holes"][int(disk.group(1)) - 2][0]
+        full = rows_at - int.from_bytes(stored[10:14], "little") + offset
+        at = 0
+        for start, length in described["layout"]["pieces"]:
+            if start <= full < start + length:
+                at += full - start
+                break
+            at += length
+        check(data[at:at + 32] == stored[offset:offset + 32], "the layout does not carry the "
+              "header of %s where its rows say" % picture)
+    else:
+        at = data.find(stored[offset:offset + 32])
+        check(at >= 0, "the layout does not carry the bytes of %s at %d" % (picture, offset))
+        check(data.find(stored[offset:offset + 32], at + 1) < 0, "the bytes of %s at %d are "
+              "not unique" % (picture, offset))
     data[at:at + len(replacement)] = replacement
-    open(wasm, "wb").write(data)
+    open(packed, "wb").write(gzip.compress(bytes(data)))
     return copy
+
+
+def reached(program):
+    """Every control can be scrolled to: its centre comes into view, and a click there reaches
+    it."""
+    for selector in (".trackbar", ".edit"):
+        hit = program.js("""(e => { e.scrollIntoView({block: 'center', inline: 'center'});
+            const r = e.getBoundingClientRect();
+            const x = r.left + r.width / 2, y = r.top + r.height / 2;
+            const inside = x >= 0 && y >= 0 && x < innerWidth && y < innerHeight;
+            const at = document.elementFromPoint(x, y);
+            return inside && (at === e || e.parentNode.contains(at));
+        })(document.querySelector('%s'))""" % selector)
+        check(hit, "%s cannot be reached" % selector)
+    program.js("scrollTo(0, 0)")
 
 
 def sos_data(scan):
@@ -418,6 +476,303 @@ def case_modal(program):
           "the program ended")
 
 
+def failed_start(program, *words):
+    """The page ends in one sentence, in the page and on the console, that says `words`, with
+    exit code 1 and no window."""
+    code = program.page.wait_for("document.documentElement.dataset.exitCode")
+    check(code == "1", "the exit code is %r" % code)
+    shown = program.page.wait_for("(f => !f.hidden && f.textContent)"
+                                  "(document.getElementById('failure'))")
+    for word in words:
+        check(word in shown, "the page says %r, without %r" % (shown, word))
+    check(shown.count(". ") == 0 and shown.endswith("."), "not one sentence: %r" % shown)
+    check(shown in program.page.console(), "the console has %s" % program.page.console())
+    check(program.js("!document.querySelector('.form') && "
+                     "document.getElementById('loading').hidden"), "a window or the progress shows")
+    check(program.js("document.getElementById('failure').getAttribute('role')") == "alert",
+          "the sentence is not announced")
+
+
+def case_from_disk(program):
+    """Opened from disk, the page says how to serve the folder."""
+    failed_start(program, "opened as a file", "python3 -m http.server", "http://localhost:8000/")
+
+
+def case_missing_module(program):
+    """A server without the module: the page names the file and the answer."""
+    failed_start(program, site_files(program.site)["module"]["file"], "404")
+
+
+def case_offline(program):
+    """The network gone once the page is there: the page says so."""
+    failed_start(program, "network connection failed", "reload the page")
+
+
+def case_not_the_module(program):
+    """A server that answers the module's address with a page of its own."""
+    failed_start(program, site_files(program.site)["module"]["file"], "damaged")
+
+
+def case_wrong_type(program):
+    """A server that sends every file as application/octet-stream: the page starts all the same,
+    fetching the module once, with nothing on the console."""
+    program.shows(1, "from a server that sends no types")
+    module = "/" + site_files(program.site)["module"]["file"]
+    check(program.server.requests.count(module) == 1, "the module was fetched %d times"
+          % program.server.requests.count(module))
+    check(not program.page.console(), "the console has %s" % program.page.console())
+
+
+def case_late_rows(program):
+    """The rows of the later pictures come after the window shows; a view of a picture whose
+    rows have not arrived waits for them and then shows it exactly. Before the window shows, the
+    page has the module and the first part of the layout only, and shows their progress."""
+    described = site_files(program.site)
+    program.ready()
+    program.server.answers_before_ready = [path for path, _ in program.server.answers]
+    rows = "/" + described["rows"]["file"]
+    check(rows not in program.server.answers_before_ready, "the rows were asked for before "
+          "the window showed")
+    deadline = time.time() + 10
+    while rows not in program.server.requests and time.time() < deadline:
+        time.sleep(0.05)
+    check(program.server.requests[-1] == rows and program.server.requests.count(rows) == 1,
+          "the page asked for %s" % program.server.requests)
+    program.page.key("Right")
+    program.shows(2, "Right while the rows were on their way")
+    for _ in range(10):
+        program.page.key("Right")
+    program.shows(12, "ten steps on")
+    check(program.server.requests.count(rows) == 1, "the rows were fetched again")
+
+
+def case_progress(program):
+    """While the layout is on its way the page shows, in the window's colour, a progress bar of
+    the module's and the layout's bytes, and the bytes in words; it gives way to the window."""
+    described = site_files(program.site)
+    total = described["module"]["bytes"] + described["layout"]["bytes"]
+    shown = program.page.wait_for("""(p => p && p.value >= %d && {max: p.max, value: p.value,
+        label: p.labels[0].textContent, words: document.getElementById('progress-bytes')
+        .textContent, colour: getComputedStyle(document.body).backgroundColor,
+        hidden: document.getElementById('loading').hidden})(document.getElementById('progress'))"""
+                                  % described["module"]["bytes"])
+    check(shown["max"] == total and not shown["hidden"], "the progress is %s" % shown)
+    check(re.fullmatch(r"\d+\.\d of %.1f MB" % (total / 1e6), shown["words"]),
+          "the progress says %r" % shown["words"])
+    check(shown["colour"] == "rgb(%d, %d, %d)" % WINDOW, "the progress shows on %s"
+          % shown["colour"])
+    program.shows(1, "after the progress")
+    check(program.js("document.getElementById('loading').hidden"), "the progress stays")
+
+
+def slow_layout(handler):
+    if "/layout." in handler.path:
+        time.sleep(2)
+    return False
+
+
+def slow_rows(handler):
+    if ".rows" in handler.path or "/rows." in handler.path:
+        time.sleep(2)
+    return False
+
+
+def case_late_damaged(program):
+    """A later picture with a damaged header fails the start-up as on the desktop, although its
+    rows would come later: every header is read at load."""
+    box = box_shown(program)
+    check(box["text"] == "Bitmap image is not valid.", "the box says %r" % box["text"])
+    check(program.js("!document.querySelector('.form') || "
+                     "document.querySelector('.form').hidden"), "a window is shown")
+
+
+def case_zoom200(program):
+    """At 200 % the window keeps its size in CSS pixels, each picture pixel a 2 x 2 square, and
+    the page scrolls to every control."""
+    program.ready()
+    width, height, rgb = program.view()
+    expected = program.composite(1)
+    wrong = sum(rgb[y * width * 3:(y + 1) * width * 3] !=
+                expected[y * composite.WIDTH * 3:(y * composite.WIDTH + width) * 3]
+                for y in range(height))
+    check(wrong == 0, "at 200 %% %d rows of the visible window differ" % wrong)
+    reached(program)
+    program.page.key("Right")
+    program.page.wait_for("document.querySelector('.edit').value === '2'")
+
+
+def case_zoom50(program):
+    """At 50 % the whole window shows, and every control takes its input."""
+    program.ready()
+    size = program.js("(r => [r.right, r.bottom])(document.querySelector('.form')"
+                      ".getBoundingClientRect())")
+    check(size[0] <= program.js("innerWidth") and size[1] <= program.js("innerHeight"),
+          "at 50 %% the window reaches %s" % size)
+    reached(program)
+    program.page.key("Right")
+    program.page.wait_for("document.querySelector('.edit').value === '2'")
+
+
+def case_reach(program):
+    """At 400 % zoom, and on the smallest and the largest screens, every control is reached and
+    the slider takes a key."""
+    program.ready()
+    reached(program)
+    program.page.key("Right")
+    program.page.wait_for("document.querySelector('.edit').value === '2'")
+
+
+def touch(page, kind, x, y):
+    points = [] if kind == "touchEnd" else [{"x": x, "y": y, "radiusX": 5, "radiusY": 5}]
+    page.send("Input.dispatchTouchEvent", type=kind, touchPoints=points)
+
+
+def case_phone(program):
+    """A 360 x 640 phone in portrait: the whole window shows without sideways scrolling, the
+    pictures unsmoothed; the slider and the box take touches of at least 24 x 24 CSS pixels, and
+    a touch drag turns the disk."""
+    program.ready()
+    layout = program.js("""(f => ({right: f.getBoundingClientRect().right,
+        zoom: f.currentCSSZoom, wide: document.documentElement.scrollWidth,
+        rendering: getComputedStyle(f.firstChild).imageRendering}))(document.querySelector('.form'))""")
+    check(layout["right"] <= 360 and layout["wide"] <= 360, "the window is %s" % layout)
+    check(layout["rendering"] == "pixelated", "the pictures are drawn %s" % layout["rendering"])
+    zoom = layout["zoom"]
+    # The thumb's centre on the phone's screen, at position p.
+    slider = program.js("(r => [r.x, r.y])(document.querySelector('.trackbar').parentNode"
+                        ".getBoundingClientRect())")
+    def at(position):
+        return slider[0] + (thumb_x(position) - SLIDER_LEFT) * zoom
+    y = slider[1] + (THUMB_Y - SLIDER_TOP) * zoom
+    # Beside the thumb, within a finger's width (half of 24 CSS pixels), a touch still takes it.
+    touch(program.page, "touchStart", at(25) + 9, y + 8)
+    for position in (27, 30, 33):
+        touch(program.page, "touchMove", at(position) + 9, y + 8)
+    touch(program.page, "touchEnd", 0, 0)
+    program.page.wait_for("document.querySelector('.edit').value === '9'")
+    check(program.position() == 33, "the drag ended at %d" % program.position())
+    box = program.js("(r => [r.x + r.width / 2, r.y + r.height / 2, r.height])"
+                     "(document.querySelector('.edit').getBoundingClientRect())")
+    check(box[2] < 24, "the box is %s CSS pixels high already" % box[2])
+    # 11 CSS pixels above the box's middle: outside what it shows, inside what it takes.
+    touch(program.page, "touchStart", box[0], box[1] - 11)
+    touch(program.page, "touchEnd", 0, 0)
+    program.page.wait_for("document.activeElement.className === 'edit'")
+
+
+def phone(page):
+    page.send("Emulation.setDeviceMetricsOverride", width=360, height=640, deviceScaleFactor=2,
+              mobile=True)
+    page.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+    page.send("Emulation.setEmitTouchEventsForMouse", enabled=True)
+
+
+def contrast(a, b):
+    def luminance(rgb):
+        c = [v / 255 for v in rgb]
+        c = [v / 12.92 if v <= 0.04045 else ((v + 0.055) / 1.055) ** 2.4 for v in c]
+        return 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2]
+    high, low = sorted((luminance(a), luminance(b)), reverse=True)
+    return (high + 0.05) / (low + 0.05)
+
+
+RING = """(e => { e.focus(); const s = getComputedStyle(e);
+    return [s.outlineStyle, parseFloat(s.outlineWidth), s.outlineColor.match(/\\d+/g).map(Number)];
+})(document.querySelector('%s'))"""
+
+
+def case_focus(program):
+    """The keyboard focus shows as a ring of at least 3 : 1 against the window's colour on both
+    controls, and as a ring in forced colours."""
+    program.ready()
+    for selector in (".trackbar", ".edit"):
+        style, width, colour = program.js(RING % selector)
+        check(style == "solid" and width >= 2, "%s shows the focus as %s %s" % (selector, style,
+                                                                                width))
+        check(contrast(colour[:3], WINDOW) >= 3, "%s's ring is %s, %.2f : 1" % (
+            selector, colour, contrast(colour[:3], WINDOW)))
+    program.page.send("Emulation.setEmulatedMedia",
+                      features=[{"name": "forced-colors", "value": "active"}])
+    check(program.js("matchMedia('(forced-colors: active)').matches"), "no forced colours")
+    for selector in (".trackbar", ".edit"):
+        style, width, colour = program.js(RING % selector)
+        check(style == "solid" and width >= 2, "in forced colours %s shows %s %s"
+              % (selector, style, width))
+    # The ring in pixels: the slider focused, with forced colours, differs beside its control.
+    program.js("document.querySelector('.trackbar').focus()")
+    program.page.key("Tab")
+    program.page.key("Tab", shift=True)
+    program.ready()
+    _, _, focused = program.page.screenshot()
+    program.js("document.activeElement.blur()")
+    program.ready()
+    _, _, unfocused = program.page.screenshot()
+    check(focused != unfocused, "in forced colours the focus changes no pixel")
+
+
+def case_axe(program):
+    """axe-core finds nothing, best practices included."""
+    program.ready()
+    program.page.send("Page.setBypassCSP", enabled=True)
+    source = open(os.environ["CIPHERDISK_AXE"]).read()
+    program.page.evaluate(source)
+    result = program.page.evaluate("axe.run(document, {resultTypes: ['violations']})"
+                                   ".then(r => r.violations.map(v => v.id + ': ' + "
+                                   "v.nodes.map(n => n.target.join(' ')).join(', ')))",
+                                   await_promise=True)
+    check(result == [], "axe-core finds %s" % result)
+
+
+def case_second_visit(program):
+    """The second visit takes the site from the browser's cache: only the page itself is asked
+    for again, and answered 304."""
+    # The second step's picture needs the rows file, which is then wholly in the cache; the
+    # browser finishes writing what it read into its cache after the page has it.
+    program.ready()
+    program.page.key("Right")
+    program.shows(2, "before the second visit")
+    time.sleep(1)
+    first = len(program.server.answers)
+    program.page.open(program.server.url())
+    program.ready()
+    # The browser asks for the tab's icon itself, outside the page's cache.
+    again = [a for a in program.server.answers[first:] if not a[0].startswith("/cipherdisk.")
+             or not a[0].endswith(".png")]
+    check(again == [("/index.html", 304)], "the second visit had %s" % again)
+
+
+def is_module(handler):
+    return ".wasm" in handler.path
+
+
+def no_module(handler):
+    if is_module(handler):
+        handler.send_error(404)
+        return True
+    return False
+
+
+def network_gone(handler):
+    """The connection drops for the module and the layout, once the page is there."""
+    if ".gz" not in handler.path:
+        return False
+    handler.connection.shutdown(socket.SHUT_RDWR)
+    handler.close_connection = True
+    return True
+
+
+def page_for_module(handler):
+    if is_module(handler):
+        handler.path = "/index.html"
+    return False
+
+
+def untyped_module(handler):
+    if is_module(handler):
+        handler.guess_type = lambda path: "application/octet-stream"
+    return False
+
+
 CASES = {
     "opening": (case_opening, {}),
     "keys": (case_keys, {}),
@@ -429,8 +784,25 @@ CASES = {
     "scale2": (case_scale2, {"scale": 2}),
     "scaled": (case_scaled, {"larger_font": True, "width": 690, "height": 761,
                              "places": (30, 30, 104, 83)}),
-    "damaged": (case_damaged, {"damage": (0, b"\x00\x00")}),
-    "modal": (case_modal, {"damage": ("data", b"\xff\xd8")}),
+    "damaged": (case_damaged, {"damage": ("scan.jpg", 0, b"\x00\x00")}),
+    "late_damaged": (case_late_damaged, {"damage": ("disk05.bmp", 0, b"XX")}),
+    "from_disk": (case_from_disk, {"from_disk": True}),
+    "missing_module": (case_missing_module, {"answer": no_module}),
+    "offline": (case_offline, {"answer": network_gone}),
+    "not_the_module": (case_not_the_module, {"answer": page_for_module}),
+    "wrong_type": (case_wrong_type, {"answer": untyped_module}),
+    "late_rows": (case_late_rows, {"answer": slow_rows}),
+    "progress": (case_progress, {"answer": slow_layout}),
+    "zoom200": (case_zoom200, {"width": 264, "height": 291, "scale": 2}),
+    "zoom50": (case_zoom50, {"width": 1056, "height": 1164, "scale": 0.5}),
+    "zoom400": (case_reach, {"width": 132, "height": 146, "scale": 4}),
+    "screen320x480": (case_reach, {"width": 320, "height": 480}),
+    "screen2560x1440": (case_reach, {"width": 2560, "height": 1440}),
+    "phone": (case_phone, {"width": 360, "height": 640, "prepare": phone}),
+    "focus": (case_focus, {}),
+    "axe": (case_axe, {}),
+    "second_visit": (case_second_visit, {}),
+    "modal": (case_modal, {"damage": ("scan.jpg", "data", b"\xff\xd8")}),
 }
 
 PICTURES = None
@@ -444,11 +816,11 @@ def main():
     run, options = CASES[name]
     with tempfile.TemporaryDirectory() as work:
         if "damage" in options:
-            offset, replacement = options.pop("damage")
+            picture, offset, replacement = options.pop("damage")
             if offset == "data":
-                scan = open(os.path.join(PICTURES, "scan.jpg"), "rb").read()
+                scan = open(os.path.join(PICTURES, picture), "rb").read()
                 offset = sos_data(scan) + (len(scan) - sos_data(scan)) // 2
-            site = damaged_site(site, work, offset, replacement)
+            site = damaged_site(site, work, picture, offset, replacement)
         if options.pop("larger_font", False):
             site = larger_font_site(site, work)
         program = Program(site, PICTURES, **options)

@@ -1,23 +1,237 @@
-// Holds the program's start until the page is there and the window font's stand-in is loaded:
-// the height of its "0" decides how the window's layout is scaled. The module itself is fetched
-// and compiled meanwhile. The module's exit code goes on the root element (data-exit-code), where
-// whoever started the page can read it.
+// The page's start: fetches the module and the stored layout at once, shows how far they have
+// come, compiles the module while its bytes arrive, and holds the program's start until the page
+// is there, the layout has arrived and the window font's stand-in is loaded (the height of its
+// "0" decides how the window's layout is scaled). Whatever keeps the program from arriving or
+// starting ends in one sentence in the page and on the console, and exit code 1 on the root
+// element (data-exit-code), where the module's own exit code goes too.
+//
+// The site's files and the layout's shape are in the page (script#site, written by
+// make_site.py): the module comes gzip-compressed; the layout as its stored bytes less the rows of
+// the pictures after the first, gzip-compressed, and those rows as one file of gzip members, one
+// a picture, fetched once the window shows and each decompressed into place when its picture is
+// first drawn.
 'use strict';
 
-var Module = {
-    print: function(text) { console.log(text); },
-    printErr: function(text) { console.error(text); },
-    onExit: function(code) { document.documentElement.dataset.exitCode = String(code); },
-    onAbort: function() { document.documentElement.dataset.exitCode = 'abort'; },
-    preRun: [function() {
-        addRunDependency('page');
-        var font = document.fonts.load('11px "DejaVu Sans"').catch(function() {});
-        var page = new Promise(function(done) {
+var Module = (function() {
+    var root = document.documentElement;
+    var site = JSON.parse(document.getElementById('site').textContent);
+    var failed = false;
+    var arrived = 0;
+    var total = site.module.bytes + site.layout.bytes;
+
+    function megabytes(bytes) {
+        return (bytes / 1e6).toFixed(1);
+    }
+
+    function whenPage() {
+        return new Promise(function(done) {
             if (document.readyState === 'loading')
                 document.addEventListener('DOMContentLoaded', done);
             else
                 done();
         });
-        Promise.all([font, page]).then(function() { removeRunDependency('page'); });
-    }],
-};
+    }
+
+    function showProgress() {
+        var bar = document.getElementById('progress');
+        if (!bar)
+            return;
+        bar.max = total;
+        bar.value = Math.min(arrived, total);
+        document.getElementById('progress-bytes').textContent =
+            megabytes(arrived) + ' of ' + megabytes(total) + ' MB';
+    }
+
+    // `cause`: the browser's own words for it, for the console.
+    function fail(sentence, cause) {
+        if (failed)
+            return;
+        failed = true;
+        console.error(sentence);
+        if (cause)
+            console.error(String(cause && cause.message || cause));
+        root.dataset.exitCode = '1';
+        whenPage().then(function() {
+            var loading = document.getElementById('loading');
+            if (loading)
+                loading.hidden = true;
+            var words = document.getElementById('failure');
+            words.textContent = sentence;
+            words.hidden = false;
+        });
+    }
+
+    // A failure that says in its words what failed and what to do.
+    function Failure(sentence) {
+        this.message = sentence;
+    }
+
+    function failWith(file) {
+        return function(error) {
+            if (error instanceof Failure)
+                fail(error.message);
+            else
+                fail('Cipher Disk could not start, since its file ' + file + ' is damaged or ' +
+                     'is not the program\'s; put the site folder\'s own files on the server ' +
+                     'again, then reload the page.', error);
+            throw error;
+        };
+    }
+
+    // The response's body, counted into the progress as it arrives.
+    function fetchBody(file, counted) {
+        return fetch(file).then(function(response) {
+            if (!response.ok)
+                throw new Failure('Cipher Disk could not load its file ' + file + ': the server ' +
+                                  'answered ' + response.status + ' ' + response.statusText +
+                                  '; make sure the whole site folder is on the server, then ' +
+                                  'reload the page.');
+            if (!counted)
+                return response;
+            var counter = new TransformStream({
+                transform: function(chunk, out) {
+                    arrived += chunk.byteLength;
+                    showProgress();
+                    out.enqueue(chunk);
+                },
+            });
+            return new Response(response.body.pipeThrough(counter), {headers: response.headers});
+        }, function() {
+            throw new Failure('Cipher Disk could not load its file ' + file + ': the network ' +
+                              'connection failed; check the connection, then reload the page.');
+        });
+    }
+
+    function gunzip(body) {
+        return new Response(body.pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
+    }
+
+    function unsupported() {
+        if (location.protocol === 'file:')
+            return 'Cipher Disk cannot start from a page opened as a file, since the browser ' +
+                'lets such a page load none of its parts: serve this folder instead, for ' +
+                'example with "python3 -m http.server" run in it, and open ' +
+                'http://localhost:8000/ in the browser.';
+        var lacks = [];
+        if (typeof WebAssembly !== 'object' || !WebAssembly.compileStreaming)
+            lacks.push('WebAssembly');
+        if (typeof DecompressionStream !== 'function' || typeof TransformStream !== 'function')
+            lacks.push('compression streams');
+        if (lacks.length)
+            return 'This browser cannot run Cipher Disk, since it has no ' + lacks.join(' and ') +
+                ': open the page in a current version of Chromium, Firefox or Safari.';
+        return '';
+    }
+
+    var module = {
+        print: function(text) { console.log(text); },
+        printErr: function(text) { console.error(text); },
+        onExit: function(code) { root.dataset.exitCode = String(code); },
+        onAbort: function() { root.dataset.exitCode = 'abort'; },
+        // The module's file by the name it has on the server, which the title is made from.
+        locateFile: function(path, prefix) {
+            return /\.wasm$/.test(path) ? site.module.file : prefix + path;
+        },
+    };
+    var reason = unsupported();
+    if (reason) {
+        fail(reason);
+        return module;
+    }
+
+    // The module's bytes go to the compiler as they arrive and are decompressed; it takes them as
+    // a module whatever type the server gave the file.
+    var compiled = fetchBody(site.module.file, true).then(function(response) {
+        var body = response.body.pipeThrough(new DecompressionStream('gzip'));
+        return WebAssembly.compileStreaming(new Response(body, {
+            headers: {'Content-Type': 'application/wasm'},
+        }));
+    }).catch(failWith(site.module.file));
+    compiled.catch(function() {});
+
+    var layout = fetchBody(site.layout.file, true).then(function(response) {
+        return gunzip(response.body);
+    }).then(function(buffer) {
+        var expected = site.layout.pieces.reduce(function(sum, piece) { return sum + piece[1]; }, 0);
+        if (buffer.byteLength !== expected)
+            throw new Error('its length is ' + buffer.byteLength + ' bytes, not ' + expected);
+        var bytes = new Uint8Array(buffer);
+        var from = 0;
+        var pieces = site.layout.pieces.map(function(piece) {
+            var view = bytes.subarray(from, from + piece[1]);
+            from += piece[1];
+            return {at: piece[0], bytes: view};
+        });
+        module.storedLayout = {size: site.layout.size, pieces: pieces, holes: holes(), rows: rows};
+    }).catch(failWith(site.layout.file));
+    layout.catch(function() {});
+
+    var rowsFile = null;
+    function rowsBlob() {
+        if (!rowsFile)
+            rowsFile = fetchBody(site.rows.file, false).then(function(response) {
+                return response.blob();
+            });
+        return rowsFile;
+    }
+
+    function holes() {
+        return site.rows.holes.map(function(hole) {
+            return {at: hole[0], length: hole[1], from: hole[2], to: hole[3], arrived: false};
+        });
+    }
+
+    // A picture's rows, decompressed from their member of the rows file.
+    function rows(hole) {
+        return rowsBlob().then(function(blob) {
+            return gunzip(blob.slice(hole.from, hole.to).stream());
+        }, function(error) {
+            // Fetched afresh when next wanted: the network may be back.
+            rowsFile = null;
+            throw new Error('The inner-disk pictures could not be loaded: ' + error.message);
+        }).then(function(buffer) {
+            if (buffer.byteLength !== hole.length)
+                throw new Error('The inner-disk pictures arrived damaged');
+            return new Uint8Array(buffer);
+        });
+    }
+
+    // Once the window shows, and the frame that shows it is out, the rows of the other pictures
+    // are fetched.
+    new MutationObserver(function(changes, watch) {
+        if (root.dataset.ready) {
+            watch.disconnect();
+            requestAnimationFrame(function() {
+                setTimeout(function() { rowsBlob().catch(function() {}); }, 0);
+            });
+        }
+    }).observe(root, {attributes: true, attributeFilter: ['data-ready']});
+
+    module.instantiateWasm = function(imports, done) {
+        compiled.then(function(compiledModule) {
+            return WebAssembly.instantiate(compiledModule, imports).then(function(instance) {
+                done(instance, compiledModule);
+            });
+        }).catch(failWith(site.module.file)).catch(function() {});
+        return {};
+    };
+
+    module.preRun = [function() {
+        addRunDependency('page');
+        var font = document.fonts.load('11px "DejaVu Sans"').catch(function() {});
+        Promise.all([font, whenPage(), layout]).then(function() {
+            removeRunDependency('page');
+        }, function() {});
+    }];
+
+    var runtime = document.createElement('script');
+    runtime.src = site.runtime.file;
+    runtime.onerror = function() {
+        fail('Cipher Disk could not load its file ' + site.runtime.file + ': the server did not ' +
+             'send it or the network failed; make sure the whole site folder is on the server, ' +
+             'then reload the page.');
+    };
+    document.head.appendChild(runtime);
+    whenPage().then(showProgress);
+    return module;
+})();
