@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/forms/FormReader.h"
+#include "unit1/DiskCells.h"
 
 TForm1* Form1 = nullptr;
 
@@ -36,9 +37,19 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
     Image1->SetVisible(true);
     const int top = Image25->Top() + (OverlayTop - kScanStoredTop);
     const int left = Image25->Left() + (OverlayLeft - kScanStoredLeft);
-    for (TImage* disk : InnerDisks(*this)) {
+    const std::array<TImage*, 24> disks = InnerDisks(*this);
+    for (TImage* disk : disks) {
         disk->SetTop(top);
         disk->SetLeft(left);
+    }
+
+    // Which outer cell stands against which inner cell is what the disk is read for. Picture k
+    // always shows step k, so each picture's description carries its step's pairs once, here: a
+    // screen reader finds them on the picture shown when asked, and no move speaks them.
+    for (int k = 1; k <= 24; ++k) {
+        TImage* disk = disks[static_cast<std::size_t>(k - 1)];
+        disk->SetAccessibleDescription(disk->AccessibleDescription() + ": " +
+                                       disk_cells::LinedUp(k));
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "tests/support/OpenWindow.h"
 #include "tests/support/Widgets.h"
+#include "unit1/DiskCells.h"
 
 namespace {
 
@@ -16,12 +17,16 @@ QAccessibleInterface* Accessible(QWidget* widget) {
     return QAccessible::queryAccessibleInterface(widget);
 }
 
+// A picture's turn, then the cells that line up at its step (the pairs are checked on their own
+// against the printed disk in the rotation tests).
 QString Description(int step) {
+    const QString pairs = QString::fromStdString(disk_cells::LinedUp(step));
     if (step == 1)
-        return QStringLiteral("inner disk not turned, step 1");
-    return QStringLiteral("inner disk turned %1° clockwise, step %2")
+        return QStringLiteral("inner disk not turned, step 1: ") + pairs;
+    return QStringLiteral("inner disk turned %1° clockwise, step %2: %3")
         .arg((step - 1) * 15)
-        .arg(step);
+        .arg(step)
+        .arg(pairs);
 }
 
 class Accessibility : public OpenWindow {
@@ -149,6 +154,22 @@ TEST_P(AccessibilityAfterMove, ReportsTheSliderValueAndDescribesTheInnerDiskShow
     EXPECT_EQ(atCorner->text(QAccessible::Name), "Printed cipher disk");
     const QPoint onSlider = Slider()->mapToGlobal(QPoint(5, 5));
     EXPECT_EQ(Window()->childAt(onSlider.x(), onSlider.y()), Accessible(Slider()));
+}
+
+// At step 2 the inner disk is turned one cell clockwise: picture 2 shows the inner Z18 under the
+// outer A1 and the inner A1 under the outer B2, and the disk shown says so when asked.
+TEST_F(Accessibility, TheInnerDiskShownAtStepTwoListsTheCellsThatLineUp) {
+    QTest::keyClick(Slider(), Qt::Key_Right);
+    ASSERT_EQ(VisibleDisks(), std::vector<int>{2});
+    const std::vector<QAccessibleInterface*> shown = ShownInnerDisks();
+    ASSERT_EQ(shown.size(), 1u);
+    const QString description = shown[0]->text(QAccessible::Description);
+    EXPECT_TRUE(description.startsWith(
+        "inner disk turned 15° clockwise, step 2: A1 against Z18, B2 against A1, C3 against B8, "))
+        << description.toStdString();
+    EXPECT_TRUE(description.endsWith(", Y23 against X4, Z24 against Y11"))
+        << description.toStdString();
+    EXPECT_EQ(description.count(" against "), 24);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -186,8 +186,13 @@ def case_keys(program):
                 .filter(g => !g.hidden).map(g => g.getAttribute('aria-description'))]""")
             check(heard[0] == "step 2 of 24, turned 15\u00b0 clockwise", "the slider says %r"
                   % heard[0])
-            check("inner disk turned 15\u00b0 clockwise, step 2" in heard[1]
-                  and len(heard[1]) == 2, "the pictures say %s" % heard[1])
+            # The scan and the inner disk shown; the disk says which cells line up, one cell
+            # turned: the inner Z18 under the outer A1, the inner A1 under the outer B2.
+            disk = [d for d in heard[1] if d.startswith("inner disk")]
+            check(len(heard[1]) == 2 and len(disk) == 1
+                  and disk[0].startswith("inner disk turned 15\u00b0 clockwise, step 2: "
+                                         "A1 against Z18, B2 against A1, C3 against B8, ")
+                  and disk[0].endswith(", Z24 against Y11"), "the pictures say %s" % heard[1])
     # At the end a further step moves nothing and still brings a run: the typed text goes.
     program.page.key("Tab")
     program.page.type_text("x")

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 # screen_reader_orca.py SITE: with Orca running (tests/desktop/screen_reader_session.sh), serves
 # the site from 127.0.0.1, opens it in Chromium on the X session with its accessibility on, moves
-# the slider by keys and checks what Orca spoke at each move: the position's words, once.
+# the slider by keys and checks what Orca spoke at each move: the position's words, once; then, in
+# browse mode, the cells that line up as the inner disk shown is read.
 import functools
 import http.server
 import os
@@ -60,6 +61,22 @@ try:
             ("Home (48 to 1)", "Home", [NOT_TURNED + ", at the start"]),
     ]:
         speech.move(what, key(press), expected)
+    # The cells that line up are the shown disk's description, never spoken at a move; in browse
+    # mode the next picture from the slider is the inner disk, read with its description. Step 2
+    # has the inner Z18 under the outer A1 and the inner A1 under the outer B2.
+    speech.move("Right (1 to 2)", key("Right"), [words(2)])
+    speech.move("Orca+A", key("Insert+a"), ["Browse mode"])
+    start = len(speech.all())
+    key("g")()
+    heard = speech.wait_for(start, lambda h: any(u.startswith("inner disk") for u in h))
+    print("g: heard %r" % heard)
+    disk = [u for u in heard if u.startswith("inner disk")]
+    if ("Inner disk image" not in heard or len(disk) != 1
+            or not disk[0].startswith("inner disk turned 15\u00b0 clockwise, step 2: A1 against "
+                                      "Z18, B2 against A1, C3 against B8, ")
+            or not disk[0].endswith(", Y23 against X4, Z24 against Y11")
+            or disk[0].count(" against ") != 24):
+        speech.failures.append("the next picture in browse mode says %r" % heard)
 finally:
     browser.terminate()
     try:
@@ -70,4 +87,4 @@ finally:
     server.shutdown()
     shutil.rmtree(profile, ignore_errors=True)
 finish(speech)
-print("ok: Orca speaks each move's words once in the page")
+print("ok: Orca speaks each move's words once in the page, and the pairs on request")

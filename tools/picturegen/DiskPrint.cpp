@@ -2,6 +2,7 @@
 
 #include "Geometry.h"
 #include "Random.h"
+#include "unit1/DiskCells.h"
 
 #include <QImage>
 #include <QPainter>
@@ -14,20 +15,12 @@ namespace picturegen {
 
 namespace {
 
-// The alphabet of the disk: the Latin letters without J and U, in order clockwise from the top.
-const char kAlphabet[] = "ABCDEFGHIKLMNOPQRSTVWXYZ";
-
 // The whole figure stands a little askew on the page, as a plate seldom sits square.
 constexpr double kTiltDegrees = -0.35;
 
-// The outer ring numbers its letters in order; the inner ring's numbers follow the key of this
-// disk, a stride of 7 through the 24 cells, so the two rings never agree.
-int outerNumber(int cell) {
-    return cell + 1;
-}
-int innerNumber(int cell) {
-    return (cell * 7) % kCells + 1;
-}
+// The letters and numbers come from the table the program reads too, so that what it says lines
+// up is what is printed.
+static_assert(disk_cells::kCount == kCells, "the cell table and the figure's cells differ");
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -69,7 +62,7 @@ QPainterPath strokeOf(const QPainterPath& path, double width) {
 struct RingStyle {
     double baseline;
     double capTop;
-    int (*number)(int);
+    const std::array<disk_cells::Cell, disk_cells::kCount>& cells;
 };
 
 // Sets one ring's letters and numbers. Each cell's letter and number are set as one straight
@@ -83,8 +76,9 @@ void setRing(QPainter& painter, const Typefaces& faces, const RingStyle& style, 
     const double gap = letterSize * 0.10;
 
     for (int cell = 0; cell < kCells; ++cell) {
-        const QPainterPath letter = textOutline(letters, QString(QChar(kAlphabet[cell])));
-        const QPainterPath number = textOutline(figures, QString::number(style.number(cell)));
+        const disk_cells::Cell& printed = style.cells[static_cast<std::size_t>(cell)];
+        const QPainterPath letter = textOutline(letters, QString(QChar(printed.letter)));
+        const QPainterPath number = textOutline(figures, QString::number(printed.number));
         const QRectF lb = letter.boundingRect();
         const QRectF nb = number.boundingRect();
         const double total = lb.width() + gap + nb.width();
@@ -131,8 +125,8 @@ void drawFigure(QPainter& painter, const Typefaces& faces) {
         painter.drawPath(frame.map(strokeOf(rule, kCellLineWidth)));
     }
 
-    setRing(painter, faces, {kInnerLetterBase, kInnerLetterTop, innerNumber}, rng);
-    setRing(painter, faces, {kOuterLetterBase, kOuterLetterTop, outerNumber}, rng);
+    setRing(painter, faces, {kInnerLetterBase, kInnerLetterTop, disk_cells::kInner}, rng);
+    setRing(painter, faces, {kOuterLetterBase, kOuterLetterTop, disk_cells::kOuter}, rng);
 
     // The caption of the figure, in the plain centre field.
     const QRawFont titleFace = faces.roman(15.5);
