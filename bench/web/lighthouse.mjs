@@ -18,7 +18,9 @@ const median = values => {
 
 const chrome = await chromeLauncher.launch({
     chromePath: process.env.CIPHERDISK_CHROMIUM || '/usr/bin/chromium',
-    chromeFlags: ['--headless=new', '--no-sandbox', '--disable-gpu',
+    // Chromium will not start as root with its sandbox; a user's run keeps it.
+    chromeFlags: ['--headless=new', ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
+                  '--disable-gpu',
                   "--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"],
 });
 const results = {};

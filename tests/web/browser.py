@@ -26,6 +26,8 @@ import composite  # noqa: E402
 import serve  # noqa: E402
 
 CHROMIUM = os.environ.get("CIPHERDISK_CHROMIUM", "chromium")
+# Chromium will not start as root with its sandbox; a user's run keeps it.
+SANDBOX = ["--no-sandbox"] if os.geteuid() == 0 else []
 
 
 class Server:
@@ -70,7 +72,7 @@ class Browser:
 
     def __init__(self, width=528, height=582, extra=()):
         self.profile = tempfile.mkdtemp(prefix="cipherdisk-chromium-")
-        args = [CHROMIUM, "--headless=new", "--no-sandbox", "--disable-gpu",
+        args = [CHROMIUM, "--headless=new", *SANDBOX, "--disable-gpu",
                 "--force-color-profile=srgb", "--hide-scrollbars", "--no-first-run",
                 "--no-default-browser-check", "--disable-extensions",
                 "--disable-background-networking", "--disable-component-update",

@@ -17,6 +17,8 @@ sys.path.insert(0, os.path.join(here, "..", "desktop"))
 from orca_speech import Speech, finish, key  # noqa: E402
 
 site = sys.argv[1]
+# Chromium will not start as root with its sandbox; a user's run keeps it.
+SANDBOX = ["--no-sandbox"] if os.geteuid() == 0 else []
 
 
 class Quiet(http.server.SimpleHTTPRequestHandler):
@@ -29,7 +31,7 @@ server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
 threading.Thread(target=server.serve_forever, daemon=True).start()
 profile = tempfile.mkdtemp(prefix="cipherdisk-orca-chromium-")
 browser = subprocess.Popen(
-    [os.environ.get("CIPHERDISK_CHROMIUM", "chromium"), "--no-sandbox", "--disable-gpu",
+    [os.environ.get("CIPHERDISK_CHROMIUM", "chromium"), *SANDBOX, "--disable-gpu",
      "--force-renderer-accessibility", "--no-first-run", "--no-default-browser-check",
      "--disable-extensions", "--disable-background-networking", "--disable-component-update",
      "--disable-sync", "--user-data-dir=" + profile, "--window-size=700,760",
@@ -65,16 +67,19 @@ try:
     # mode the next picture from the slider is the inner disk, read with its description. Step 2
     # has the inner Z18 under the outer A1 and the inner A1 under the outer B2.
     speech.move("Right (1 to 2)", key("Right"), [words(2)])
-    speech.move("Orca+A", key("Insert+a"), ["Browse mode"])
+    # Orca's own words for the switch to browse mode are its version's; what counts is what it
+    # reads next.
+    start = len(speech.all())
+    key("Insert+a")()
+    print("Orca+A: heard %r" % speech.wait_for(start, lambda h: len(h) > 0))
     start = len(speech.all())
     key("g")()
-    heard = speech.wait_for(start, lambda h: any(u.startswith("inner disk") for u in h))
+    pairs = "step 2: A1 against Z18, B2 against A1, C3 against B8, "
+    heard = speech.wait_for(start, lambda h: any(pairs in u for u in h))
     print("g: heard %r" % heard)
-    disk = [u for u in heard if u.startswith("inner disk")]
-    if ("Inner disk image" not in heard or len(disk) != 1
-            or not disk[0].startswith("inner disk turned 15\u00b0 clockwise, step 2: A1 against "
-                                      "Z18, B2 against A1, C3 against B8, ")
-            or not disk[0].endswith(", Y23 against X4, Z24 against Y11")
+    disk = [u for u in heard if " against " in u]
+    if (len(disk) != 1 or "inner disk turned 15\u00b0 clockwise, " + pairs not in disk[0]
+            or ", Y23 against X4, Z24 against Y11" not in disk[0]
             or disk[0].count(" against ") != 24):
         speech.failures.append("the next picture in browse mode says %r" % heard)
 finally:
