@@ -72,6 +72,14 @@ if ! debootstrap --variant=minbase --cache-dir="$cache/debootstrap" "$suite" "$s
     exit 1
 fi
 cp /etc/resolv.conf "$system/etc/resolv.conf"
+# This machine's certificate authorities go in beside its resolver: where its network reaches
+# the npm registry through a proxy of its own, only they let the suite's npm in.
+extra_ca=()
+if [[ -s /etc/ssl/certs/ca-certificates.crt ]]; then
+    mkdir -p "$system/etc/ssl"
+    cp /etc/ssl/certs/ca-certificates.crt "$system/etc/ssl/host-ca-certificates.crt"
+    extra_ca=(NODE_EXTRA_CA_CERTS=/etc/ssl/host-ca-certificates.crt)
+fi
 # Downloaded packages stay in the cache between runs.
 rm -f "$system/etc/apt/apt.conf.d/docker-clean"
 bind "$cache/apt" /var/cache/apt/archives
@@ -91,7 +99,7 @@ git -C "$system/src" checkout -q "$(git -C "$root" rev-parse HEAD)"
 # Inside, only what a fresh login has: no variables of this machine's session.
 status=0
 chroot "$system" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    TERM="${TERM:-dumb}" CI="${CI:-}" \
+    TERM="${TERM:-dumb}" CI="${CI:-}" "${extra_ca[@]}" \
     /bin/bash -c 'cd /src && "$@"' test-release "$@" || status=$?
 echo "test-release: $suite: '$*' exited with $status after $((SECONDS - started)) s"
 exit "$status"

@@ -527,7 +527,11 @@ mergeInto(LibraryManager.library, {
 
     // The file name of the module the page runs, as its address names it.
     web_module_file_name: function() {
-        var address = new URL(wasmBinaryFile, document.baseURI);
+        // Newer Emscripten names the module's file only when it fetches the module itself; the
+        // page compiles it, and its locateFile gives the same name.
+        var file = typeof wasmBinaryFile === 'string' ? wasmBinaryFile
+            : Module['locateFile']('cipherdisk.wasm', '');
+        var address = new URL(file, document.baseURI);
         var name = decodeURIComponent(address.pathname.substring(address.pathname.lastIndexOf('/') + 1));
         return Page.String(name);
     },

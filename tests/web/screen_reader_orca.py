@@ -6,6 +6,7 @@
 import functools
 import http.server
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -39,6 +40,9 @@ browser = subprocess.Popen(
     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 speech = Speech(os.environ["ORCA_DEBUG_LOG"])
 NOT_TURNED = "step 1 of 24, not turned"
+# "43.1", or "Orca version 48.1, AT-SPI2 version: 2.56.2"
+ORCA_MAJOR = int(re.search(r"(\d+)\.\d+", subprocess.run(
+    ["orca", "--version"], capture_output=True, text=True).stdout).group(1))
 
 
 def words(step):
@@ -49,7 +53,13 @@ def words(step):
 try:
     opening = speech.wait_for(0, lambda h: any(NOT_TURNED in u for u in h))
     print("opening: %r" % opening)
-    if sum(u.count(NOT_TURNED) for u in opening) != 1:
+    said = sum(u.count(NOT_TURNED) for u in opening)
+    if said == 0 and ORCA_MAJOR < 44:
+        # Orca 43 takes a focus given while the page is still loading (the page starts before its
+        # later pictures' rows have arrived) without a word, and at the load's end says only
+        # "Focus mode"; Orca 48 names the slider with its words.
+        print("note: Orca %d says no words at the opening: %r" % (ORCA_MAJOR, opening))
+    elif said != 1:
         speech.failures.append("the opening does not say the words once: %r" % opening)
     # Page Down goes right on the page, as a range input's does.
     for what, press, expected in [
