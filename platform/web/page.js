@@ -17,12 +17,23 @@ mergeInto(LibraryManager.library, {
         queue: [],
         wake: null,
         box: null,
+        // Orca 43 says nothing for a focus that Chromium reports before the page's load has
+        // ended, and the window would open with its slider unnamed. So the program's first focus
+        // waits for the task after the load event; meanwhile the program counts it as given, and
+        // the page does not yet say it is idle.
+        loaded: false,
+        focusLater: null,
+        idleLater: false,
         KEYS: {
             ArrowLeft: 1, ArrowRight: 2, ArrowUp: 3, ArrowDown: 4, PageUp: 5, PageDown: 6,
             Home: 7, End: 8, Tab: 9,
         },
         Start: function() {
             document.documentElement.dataset.busy = '1';
+            if (document.readyState === 'complete')
+                Page.loaded = true;
+            else
+                addEventListener('load', function() { setTimeout(Page.Loaded); });
             addEventListener('resize', Page.Fit);
         },
         // On a touch screen narrower than the window, the window is shown smaller, whole and
@@ -42,11 +53,40 @@ mergeInto(LibraryManager.library, {
             if (loading)
                 loading.hidden = true;
         },
+        Loaded: function() {
+            Page.loaded = true;
+            var later = Page.focusLater;
+            Page.focusLater = null;
+            // Unless the user has put the focus somewhere meanwhile.
+            var free = !document.activeElement || document.activeElement === document.body;
+            if (later && later.element.isConnected && !Page.box && free)
+                Page.Focus(later.element, later.selectAll);
+            if (Page.idleLater) {
+                Page.idleLater = false;
+                Page.Idle();
+            }
+        },
+        Focus: function(element, selectAll) {
+            element.focus({preventScroll: true});
+            if (selectAll)
+                element.select();
+        },
+        // What the loop shows on the root element for whoever watches it: every input taken and
+        // every marked paint done.
+        Idle: function() {
+            var root = document.documentElement;
+            root.dataset.busy = '0';
+            if (!root.dataset.ready) {
+                root.dataset.ready = '1';
+                root.dataset.readyAt = performance.now().toFixed(1);
+            }
+        },
         // Input while the box is up goes nowhere, as to a disabled window.
         Push: function(kind, id, a, b, c) {
             if (Page.box)
                 return;
             Page.queue.push([kind, id, a | 0, b | 0, c | 0]);
+            Page.idleLater = false;
             document.documentElement.dataset.busy = '1';
             if (Page.wake) {
                 var wake = Page.wake;
@@ -260,21 +300,24 @@ mergeInto(LibraryManager.library, {
     web_focus__deps: ['$Page'],
     web_focus: function(id, selectAll) {
         var element = Page.elements[id];
-        element.focus({preventScroll: true});
-        if (selectAll)
-            element.select();
+        if (Page.loaded)
+            Page.Focus(element, selectAll);
+        else
+            Page.focusLater = {element: element, selectAll: selectAll};
     },
 
     web_focused__deps: ['$Page'],
     web_focused: function(id) {
-        return document.activeElement === Page.elements[id] ? 1 : 0;
+        var element = Page.elements[id];
+        var later = Page.focusLater && Page.focusLater.element;
+        return (later || document.activeElement) === element ? 1 : 0;
     },
 
     web_contains_focus__deps: ['$Page'],
     web_contains_focus: function(id) {
         var form = Page.elements[id];
-        return document.activeElement && document.activeElement !== form &&
-            form.contains(document.activeElement) ? 1 : 0;
+        var focus = Page.focusLater ? Page.focusLater.element : document.activeElement;
+        return focus && focus !== form && form.contains(focus) ? 1 : 0;
     },
 
     web_set_font__deps: ['$Page'],
@@ -434,12 +477,10 @@ mergeInto(LibraryManager.library, {
                 return;
             }
             if (idle) {
-                var root = document.documentElement;
-                root.dataset.busy = '0';
-                if (!root.dataset.ready) {
-                    root.dataset.ready = '1';
-                    root.dataset.readyAt = performance.now().toFixed(1);
-                }
+                if (Page.focusLater)
+                    Page.idleLater = true;
+                else
+                    Page.Idle();
             }
             Page.wake = take;
         });
@@ -466,7 +507,9 @@ mergeInto(LibraryManager.library, {
         var message = UTF8ToString(text);
         var title = UTF8ToString(caption);
         return Asyncify.handleSleep(function(wakeUp) {
-            var focus = document.activeElement;
+            // A focus still waiting for the page's load goes to the box, and back after it.
+            var focus = Page.focusLater ? Page.focusLater.element : document.activeElement;
+            Page.focusLater = null;
             var dialog = document.createElement('dialog');
             dialog.className = 'box';
             dialog.setAttribute('aria-labelledby', 'box-caption');

@@ -51,16 +51,19 @@ def words(step):
 
 
 try:
-    opening = speech.wait_for(0, lambda h: any(NOT_TURNED in u for u in h))
+    # The opening names the focused slider with its words, once. Orca 43 first reads the page
+    # from its top when the load has ended, the slider's line among it, until the focus on the
+    # slider cuts in; that reading is the only other place the words may be.
+    def named(u):
+        return u.startswith("Rotation") and "slider" in u and NOT_TURNED in u
+    opening = speech.wait_for(0, lambda h: any(named(u) for u in h))
     print("opening: %r" % opening)
-    said = sum(u.count(NOT_TURNED) for u in opening)
-    if said == 0 and ORCA_MAJOR < 44:
-        # Orca 43 takes a focus given while the page is still loading (the page starts before its
-        # later pictures' rows have arrived) without a word, and at the load's end says only
-        # "Focus mode"; Orca 48 names the slider with its words.
-        print("note: Orca %d says no words at the opening: %r" % (ORCA_MAJOR, opening))
-    elif said != 1:
-        speech.failures.append("the opening does not say the words once: %r" % opening)
+    others = [u for u in opening if NOT_TURNED in u and not named(u)]
+    if sum(named(u) for u in opening) != 1:
+        speech.failures.append("the opening does not name the slider with its words once: %r"
+                               % opening)
+    elif others and (ORCA_MAJOR >= 44 or others != [NOT_TURNED]):
+        speech.failures.append("the opening says the words again: %r" % opening)
     # Page Down goes right on the page, as a range input's does.
     for what, press, expected in [
             ("Right (25 to 26)", "Right", [words(2)]),
