@@ -91,6 +91,13 @@ bind /sys /sys
 bind /dev /dev
 bind /dev/pts /dev/pts
 mount -t tmpfs -o mode=1777 tmpfs "$system/dev/shm" && mounted+=("$system/dev/shm")
+# The screen-reader tests inside take turns with this machine's through its lock file.
+orca_lock=()
+if [[ -n ${CIPHERDISK_ORCA_LOCK:-} ]]; then
+    mkdir -p "$(dirname "$CIPHERDISK_ORCA_LOCK")"
+    bind "$(dirname "$CIPHERDISK_ORCA_LOCK")" "$(dirname "$CIPHERDISK_ORCA_LOCK")"
+    orca_lock=(CIPHERDISK_ORCA_LOCK="$CIPHERDISK_ORCA_LOCK")
+fi
 echo "test-release: $suite made in $((SECONDS - started)) s"
 
 git clone -q --no-hardlinks "$root" "$system/src"
@@ -99,7 +106,7 @@ git -C "$system/src" checkout -q "$(git -C "$root" rev-parse HEAD)"
 # Inside, only what a fresh login has: no variables of this machine's session.
 status=0
 chroot "$system" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    TERM="${TERM:-dumb}" CI="${CI:-}" "${extra_ca[@]}" \
+    TERM="${TERM:-dumb}" CI="${CI:-}" "${extra_ca[@]}" "${orca_lock[@]}" \
     /bin/bash -c 'cd /src && "$@"' test-release "$@" || status=$?
 echo "test-release: $suite: '$*' exited with $status after $((SECONDS - started)) s"
 exit "$status"

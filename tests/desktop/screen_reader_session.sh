@@ -18,6 +18,14 @@ if [[ -z ${SCREEN_READER_SESSION:-} ]]; then
     mkdir -p "$work/home" "$work/run"
     chmod 700 "$work/run"
     chmod 755 "$work"
+    # Test sessions that may meet, such as a suite on this machine and one in a system made by
+    # scripts/test-release.sh, which shares the machine's processes, take turns through the
+    # lock file CIPHERDISK_ORCA_LOCK names. The lock is held here, not by the session's own
+    # processes, so that one left behind cannot keep it.
+    if [[ -n ${CIPHERDISK_ORCA_LOCK:-} ]]; then
+        exec 9>>"$CIPHERDISK_ORCA_LOCK"
+        flock 9
+    fi
     # Orca will not start beside another of the same user, and its --replace would end that one.
     if pgrep -u "$(id -u)" -x orca >/dev/null; then
         echo "SKIP: another Orca runs for this user, and a second one would not start" >&2
@@ -27,7 +35,7 @@ if [[ -z ${SCREEN_READER_SESSION:-} ]]; then
     env SCREEN_READER_SESSION="$work" HOME="$work/home" \
         XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/home/.config" \
         XDG_DATA_HOME="$work/home/.local/share" XDG_CACHE_HOME="$work/home/.cache" \
-        dbus-run-session -- "$0" "$@" || status=$?
+        dbus-run-session -- "$0" "$@" 9>&- || status=$?
     exit "$status"
 fi
 
