@@ -46,7 +46,9 @@ def first_paint(page, url):
 
 
 def renderer_rss(browser_pid):
-    """The largest resident set among the browser's renderer processes, in MB: the page's."""
+    """The largest resident set among the browser's renderer processes, in MB: the page's. The
+    renderers of the browser's own interface, which newer headless Chromium starts too, are not
+    the page's."""
     children = {}
     for pid in os.listdir("/proc"):
         if pid.isdigit():
@@ -61,7 +63,7 @@ def renderer_rss(browser_pid):
         todo += children.get(pid, [])
         try:
             command = open("/proc/%d/cmdline" % pid, "rb").read()
-            if b"--type=renderer" not in command:
+            if b"--type=renderer" not in command or b"--top-chrome-webui" in command:
                 continue
             for line in open("/proc/%d/status" % pid):
                 if line.startswith("VmRSS:"):

@@ -33,7 +33,11 @@ mergeInto(LibraryManager.library, {
             if (document.readyState === 'complete')
                 Page.loaded = true;
             else
-                addEventListener('load', function() { setTimeout(Page.Loaded); });
+                addEventListener('load', function() {
+                    var channel = new MessageChannel();
+                    channel.port1.onmessage = Page.Loaded;
+                    channel.port2.postMessage(0);
+                });
             addEventListener('resize', Page.Fit);
         },
         // On a touch screen narrower than the window, the window is shown smaller, whole and
