@@ -9,7 +9,8 @@ Chromium with the cache off, both pages served from 127.0.0.1 the same way:
   the renderer's resident memory after opening, after ten turns of the slider (Right pressed ten
   times) and after 480 steps more (every picture shown), against the bare page,
   each page in a fresh browser and read after a forced garbage collection (what the system holds
-  for the page, without garbage that would go at the next collection);
+  for the page, without garbage that would go at the next collection), and the part of it that
+  was written (the rest is clean pages of files, mostly Chromium's own program);
   bytes transferred before the first paint and in all (the rows that come after it), as served
   and compressed with gzip -9;
   a step change (a key on the slider, the handler, the paint of the disk's rectangle; the mean of
@@ -45,10 +46,13 @@ def first_paint(page, url):
     return page.evaluate(FIRST_PAINT, await_promise=True)
 
 
-def renderer_rss(browser_pid):
-    """The largest resident set among the browser's renderer processes, in MB: the page's. The
-    renderers of the browser's own interface, which newer headless Chromium starts too, are not
-    the page's."""
+def renderer_memory(browser_pid):
+    """The page's renderer, the largest by resident set among the browser's renderer processes
+    (the renderers of the browser's own interface, which newer headless Chromium starts too, are
+    not the page's): its resident set and the part of it that was written (dirty pages), in MB.
+    The rest is clean pages of files, mostly Chromium's own program file, whose code the page ran
+    (the WebAssembly compiler, the decompressor): shared with every other process that ran the
+    same code, and dropped under pressure without a write."""
     children = {}
     for pid in os.listdir("/proc"):
         if pid.isdigit():
@@ -57,7 +61,7 @@ def renderer_rss(browser_pid):
                 children.setdefault(parent, []).append(int(pid))
             except (OSError, IndexError, ValueError):
                 pass
-    largest, todo = 0, [browser_pid]
+    largest, written, todo = 0, 0, [browser_pid]
     while todo:
         pid = todo.pop()
         todo += children.get(pid, [])
@@ -65,12 +69,17 @@ def renderer_rss(browser_pid):
             command = open("/proc/%d/cmdline" % pid, "rb").read()
             if b"--type=renderer" not in command or b"--top-chrome-webui" in command:
                 continue
-            for line in open("/proc/%d/status" % pid):
-                if line.startswith("VmRSS:"):
-                    largest = max(largest, int(line.split()[1]) / 1024)
+            kinds = {}
+            for line in open("/proc/%d/smaps_rollup" % pid):
+                parts = line.split()
+                if len(parts) == 3 and parts[2] == "kB":
+                    kinds[parts[0].rstrip(":")] = int(parts[1]) / 1024
+            if kinds.get("Rss", 0) > largest:
+                largest = kinds["Rss"]
+                written = kinds.get("Private_Dirty", 0) + kinds.get("Shared_Dirty", 0)
         except OSError:
             continue
-    return largest
+    return largest, written
 
 
 STEPS = """(async () => {
@@ -115,7 +124,7 @@ def settled_rss(page, chromium):
     time.sleep(1)
     page.send("HeapProfiler.collectGarbage")
     time.sleep(0.5)
-    return renderer_rss(chromium.pid())
+    return renderer_memory(chromium.pid())
 
 
 def ten_turns(page):
@@ -206,13 +215,17 @@ def main():
         chromium.close()
     try:
         # Each page in a browser of its own, so that no renderer holds what another page left.
-        opened, turned, stepped = resident(program_server.url(), [ten_turns, all_steps])
-        bare_rss, = resident(bare_server.url(), [])
-        print("renderer resident memory: %.1f MB after opening, %.1f MB after ten turns (Right "
-              "pressed ten times), %.1f MB after 480 steps more (every picture shown), against "
-              "%.1f MB for the bare page: +%.1f MB, +%.1f MB, +%.1f MB"
-              % (opened, turned, stepped, bare_rss, opened - bare_rss, turned - bare_rss,
-                 stepped - bare_rss))
+        figures = resident(program_server.url(), [ten_turns, all_steps])
+        bare_figures = resident(bare_server.url(), [])
+        for kind, which in [("resident memory", 0),
+                            ("written memory (its dirty pages, of the resident)", 1)]:
+            opened, turned, stepped = [f[which] for f in figures]
+            base = bare_figures[0][which]
+            print("renderer %s: %.1f MB after opening, %.1f MB after ten turns (Right pressed "
+                  "ten times), %.1f MB after 480 steps more (every picture shown), against %.1f MB "
+                  "for the bare page: +%.1f MB, +%.1f MB, +%.1f MB"
+                  % (kind, opened, turned, stepped, base, opened - base, turned - base,
+                     stepped - base))
         raw, packed = served_bytes(site, program_paths)
         all_raw, all_packed = served_bytes(site, sorted(set(all_paths)))
         bare_raw, bare_packed = served_bytes(bare, bare_paths)
