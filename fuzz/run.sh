@@ -9,6 +9,7 @@
 #
 #   fuzz/run.sh [SECONDS]      seconds of fuzzing per target (60 by default)
 #   FUZZ_JOBS=n                build jobs (2 by default)
+#   FUZZ_PARALLEL=n            targets fuzzed at once (1 by default)
 set -euo pipefail
 
 seconds=${1:-60}
@@ -74,13 +75,10 @@ if ((${#binaries[@]} == 0)); then
     exit 1
 fi
 
-status=0
-for binary in "${binaries[@]}"; do
-    [[ -f $binary && -x $binary ]] || continue
-    name=${binary##*/fuzz_}
-    work="$build/corpus/$name"
-    made="$build/seeds/$name"
-    findings="$build/findings/$name"
+# One target: its saved findings replayed, then fuzzed for the time given; its words on stdout.
+run_target() {
+    local binary=$1 name=${1##*/fuzz_}
+    local work="$build/corpus/$name" made="$build/seeds/$name" findings="$build/findings/$name"
     rm -rf "$made"
     mkdir -p "$work" "$made" "$findings"
 
@@ -89,27 +87,46 @@ for binary in "${binaries[@]}"; do
         echo "== $name: replaying ${#saved[@]} saved findings"
         if ! "$binary" "${saved[@]}" >"$findings/replay.log" 2>&1; then
             echo "!! $name: a saved finding fails again (see $findings/replay.log)"
-            status=1
-            continue
+            return 1
         fi
     fi
 
     if declare -F "seeds_$name" >/dev/null; then "seeds_$name" "$made"; fi
-    options=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1
-        -artifact_prefix="$findings/")
+    local options=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048
+        -print_final_stats=1 -artifact_prefix="$findings/")
     [[ -f $root/fuzz/$name.dict ]] && options+=(-dict="$root/fuzz/$name.dict")
-    max_len_var="max_len_$name"
+    local max_len_var="max_len_$name"
     [[ -n ${!max_len_var:-} ]] && options+=(-max_len="${!max_len_var}")
-    seeds=("$made")
+    local seeds=("$made")
     [[ -d $root/fuzz/corpus/$name ]] && seeds+=("$root/fuzz/corpus/$name")
 
     echo "== $name: fuzzing for $seconds s"
     if ! "$binary" "${options[@]}" "$work" "${seeds[@]}" >"$findings/fuzz.log" 2>&1; then
         echo "!! $name: finding in $findings (see $findings/fuzz.log)"
         tail -n 40 "$findings/fuzz.log"
-        status=1
-    else
-        grep -E "stat::number_of_executed_units|stat::new_units_added" "$findings/fuzz.log" || true
+        return 1
     fi
+    grep -E "stat::number_of_executed_units|stat::new_units_added" "$findings/fuzz.log" || true
+}
+
+# Each fuzzer runs on one core: FUZZ_PARALLEL of them at once (1 by default), each for its full
+# time, their words shown in the targets' order once all have ended.
+parallel=${FUZZ_PARALLEL:-1}
+pids=() outputs=()
+mkdir -p "$build/findings"
+for binary in "${binaries[@]}"; do
+    [[ -f $binary && -x $binary ]] || continue
+    while (($(jobs -rp | wc -l) >= parallel)); do
+        wait -n || true
+    done
+    output="$build/findings/${binary##*/fuzz_}.out"
+    run_target "$binary" >"$output" 2>&1 &
+    pids+=("$!")
+    outputs+=("$output")
+done
+status=0
+for i in "${!pids[@]}"; do
+    wait "${pids[i]}" || status=1
+    cat "${outputs[i]}"
 done
 exit "$status"
