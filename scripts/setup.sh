@@ -9,7 +9,8 @@
 #   bench  Google Benchmark and valgrind (for instruction counts), for bench/run.sh (with run and
 #          test)
 #   fuzz   clang and its fuzzer runtime, for fuzz/run.sh (on its own: the fuzz build needs no Qt)
-#   clang  the clang compiler, for the build compiled with it (PRESET=clang, with run and test)
+#   clang  the clang compiler and its sanitizer runtime, for the builds compiled with it
+#          (PRESET=clang and PRESET=clang-asan, with run and test)
 # setup.sh --list PURPOSE... prints the packages, one a line, and installs nothing.
 set -euo pipefail
 
@@ -42,7 +43,7 @@ packages_bench=(libbenchmark-dev valgrind)
 # The fuzzer runtime under the name that follows the release's default clang (14 on Debian 12, 19
 # on Debian 13).
 packages_fuzz=(cmake make libjpeg62-turbo-dev clang libclang-rt-dev)
-packages_clang=(clang)
+packages_clang=(clang libclang-rt-dev)
 
 usage() {
     echo "usage: setup.sh [--list] PURPOSE...   (purposes: run, test, bench, fuzz, clang)" >&2

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up what building and testing needs, builds and runs every test. PRESET chooses another
-# build: the sanitizer build (PRESET=asan), the build compiled with clang (PRESET=clang). The
+# build: the sanitizer build (PRESET=asan), the build compiled with clang (PRESET=clang), the
+# sanitizer build compiled with clang (PRESET=clang-asan). The
 # Windows build (PRESET=windows) has a set-up of its own, scripts/setup-windows.sh, in place of
 # the Linux packages; so has the browser build (PRESET=web), scripts/setup-web.sh. Each stage says
 # one line and how far it has got; the build's and the tests' output go to logs under
@@ -21,7 +22,7 @@ if [[ $preset == windows ]]; then
     scripts/wine-run.sh --prepare
 elif [[ $preset == web ]]; then
     bash scripts/setup-web.sh
-elif [[ $preset == clang ]]; then
+elif [[ $preset == clang || $preset == clang-asan ]]; then
     bash scripts/setup.sh run test clang
 else
     bash scripts/setup.sh run test

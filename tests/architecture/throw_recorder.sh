@@ -11,12 +11,15 @@ defined() { nm --defined-only "$1" | awk '{print $3}'; }
 program_symbols=$(defined "$program")
 tool_symbols=$(defined "$tool")
 has() { grep -qx -- "$2" <<<"$1"; }
+# A sanitizer linked in statically (clang's) brings its own interceptor of the throw entry, under
+# that name too: the runtime's, not a throw entry of ours.
+own_throw_entry() { has "$1" '__cxa_throw' && ! has "$1" '__interceptor___cxa_throw'; }
 has "$program_symbols" '__wrap___cxa_throw' || { echo "FAIL: $program records no throws"; exit 1; }
-if has "$tool_symbols" '__wrap___cxa_throw' || has "$tool_symbols" '__cxa_throw'; then
+if has "$tool_symbols" '__wrap___cxa_throw' || own_throw_entry "$tool_symbols"; then
     echo "FAIL: $tool defines a throw entry of its own"
     exit 1
 fi
-if has "$program_symbols" '__cxa_throw'; then
+if own_throw_entry "$program_symbols"; then
     echo "FAIL: $program defines the runtime's throw entry"
     exit 1
 fi
