@@ -28,9 +28,10 @@ if ! command -v debootstrap >/dev/null; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends debootstrap
 fi
 
-# The mirror this machine installs Debian's packages from: the first URIs of its Debian sources.
+# The mirror this machine installs Debian's packages from: the first URIs of its Debian sources,
+# or of its one-line list where it has no such file (as a system made by debootstrap).
 mirror=$(sed -n 's/^URIs: *\([^ ]*debian\/*\)$/\1/p' /etc/apt/sources.list.d/debian.sources \
-    2>/dev/null | head -n1)
+    2>/dev/null | head -n1 || true)
 [[ -n $mirror ]] ||
     mirror=$(awk '$1 == "deb" && $2 ~ /debian\/?$/ { print $2; exit }' /etc/apt/sources.list \
         2>/dev/null || true)
