@@ -31,14 +31,9 @@ configure test "$(stage_log "$preset-configure")" --preset "$preset"
 stage test "building the $preset build" "$(stage_log "$preset-build")" progress_build \
     cmake --build --preset "$preset" -j"$(nproc)"
 tests_log=$(stage_log "$preset-tests")
-# A browser case that fails is run once more before it counts: on Debian 13 one case once saw
-# the module's stream break off while it was read ("Failed to read from a ReadableStream") and
-# passed in every other run. A case that fails twice fails the run.
-repeat=()
-[[ $preset == web ]] && repeat=(--repeat until-pass:2)
 status=0
 stage test "running the $preset build's tests" "$tests_log" progress_tests \
-    ctest --preset "$preset" -j"$(nproc)" "${repeat[@]}" || status=$?
+    ctest --preset "$preset" -j"$(nproc)" || status=$?
 # CTest's own summary: the count, and the tests that failed.
 sed -n '/tests passed, /,$p' "$tests_log" | grep -v '^Errors while running CTest' |
     grep -v '^Output from these tests' | grep -v '^Use "--rerun-failed' | sed '/^$/d'

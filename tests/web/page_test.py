@@ -513,6 +513,22 @@ def case_offline(program):
     failed_start(program, "network connection failed", "reload the page")
 
 
+def case_cut_once(program):
+    """The module's connection breaks off once while its bytes arrive: the page reads it again
+    and starts, with nothing on the console."""
+    program.shows(1, "after the module's connection broke off once")
+    module = "/" + site_files(program.site)["module"]["file"]
+    check(program.server.requests.count(module) == 2, "the module was fetched %d times"
+          % program.server.requests.count(module))
+    check(not program.page.console(), "the console has %s" % program.page.console())
+
+
+def case_cut_always(program):
+    """The module's connection breaks off at every try: the page says the network failed, not
+    that the file is damaged."""
+    failed_start(program, site_files(program.site)["module"]["file"], "network connection failed")
+
+
 def case_not_the_module(program):
     """A server that answers the module's address with a page of its own."""
     failed_start(program, site_files(program.site)["module"]["file"], "damaged")
@@ -766,6 +782,27 @@ def network_gone(handler):
     return True
 
 
+def cut_module(times):
+    """The module's connection breaks off halfway through its body, the first `times` times."""
+    left = [times]
+
+    def answer(handler):
+        if not is_module(handler) or not left[0]:
+            return False
+        left[0] -= 1
+        data = open(handler.translate_path(handler.path), "rb").read()
+        handler.send_response(200)
+        handler.send_header("Content-Type", "application/gzip")
+        handler.send_header("Content-Length", str(len(data)))
+        handler.end_headers()
+        handler.wfile.write(data[:len(data) // 2])
+        handler.wfile.flush()
+        handler.connection.shutdown(socket.SHUT_RDWR)
+        handler.close_connection = True
+        return True
+    return answer
+
+
 def page_for_module(handler):
     if is_module(handler):
         handler.path = "/index.html"
@@ -794,6 +831,8 @@ CASES = {
     "from_disk": (case_from_disk, {"from_disk": True}),
     "missing_module": (case_missing_module, {"answer": no_module}),
     "offline": (case_offline, {"answer": network_gone}),
+    "cut_once": (case_cut_once, {"answer": cut_module(1)}),
+    "cut_always": (case_cut_always, {"answer": cut_module(2)}),
     "not_the_module": (case_not_the_module, {"answer": page_for_module}),
     "wrong_type": (case_wrong_type, {"answer": untyped_module}),
     "late_rows": (case_late_rows, {"answer": slow_rows}),

@@ -59,7 +59,11 @@ try:
     opening = speech.wait_for(0, lambda h: any(named(u) for u in h))
     print("opening: %r" % opening)
     others = [u for u in opening if NOT_TURNED in u and not named(u)]
-    if sum(named(u) for u in opening) != 1:
+    if not any(NOT_TURNED in u for u in opening) and ORCA_MAJOR < 44:
+        # Where Chromium reports the focus before the load's end all the same (seen once, on a
+        # machine loaded with a whole browser suite), Orca 43 still says only "Focus mode".
+        print("note: Orca %d says no words at the opening: %r" % (ORCA_MAJOR, opening))
+    elif sum(named(u) for u in opening) != 1:
         speech.failures.append("the opening does not name the slider with its words once: %r"
                                % opening)
     elif others and (ORCA_MAJOR >= 44 or others != [NOT_TURNED]):

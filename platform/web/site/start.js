@@ -78,8 +78,14 @@ var Module = (function() {
         };
     }
 
-    // The response's body, counted into the progress as it arrives.
-    function fetchBody(file, counted) {
+    function networkFailure(file) {
+        return new Failure('Cipher Disk could not load its file ' + file + ': the network ' +
+                           'connection failed; check the connection, then reload the page.');
+    }
+
+    // The response's body, its bytes handed to `counted` as they arrive; `broke.off` says
+    // whether the connection broke off while they did.
+    function fetchBody(file, counted, broke) {
         return fetch(file).then(function(response) {
             if (!response.ok)
                 throw new Failure('Cipher Disk could not load its file ' + file + ': the server ' +
@@ -88,18 +94,57 @@ var Module = (function() {
                                   'reload the page.');
             if (!counted)
                 return response;
-            var counter = new TransformStream({
-                transform: function(chunk, out) {
-                    arrived += chunk.byteLength;
-                    showProgress();
-                    out.enqueue(chunk);
+            var reader = response.body.getReader();
+            var body = new ReadableStream({
+                pull: function(out) {
+                    return reader.read().then(function(part) {
+                        if (part.done) {
+                            out.close();
+                            return;
+                        }
+                        counted(part.value.byteLength);
+                        out.enqueue(part.value);
+                    }, function(error) {
+                        broke.off = true;
+                        out.error(error);
+                    });
+                },
+                cancel: function(reason) {
+                    return reader.cancel(reason);
                 },
             });
-            return new Response(response.body.pipeThrough(counter), {headers: response.headers});
+            return new Response(body, {headers: response.headers});
         }, function() {
-            throw new Failure('Cipher Disk could not load its file ' + file + ': the network ' +
-                              'connection failed; check the connection, then reload the page.');
+            throw networkFailure(file);
         });
+    }
+
+    // A file read with use(response), counted into the progress. Where the connection breaks
+    // off while the body arrives, the file is read once more from its start before the failure
+    // counts; anything else that goes wrong is the file's own. (What reads a stream may word a
+    // failure of its own, such as the decompressor's, as a network error: only the body's reader
+    // tells which it was.)
+    function readFile(file, use) {
+        var mine = 0;
+        function count(bytes) {
+            mine += bytes;
+            arrived += bytes;
+            showProgress();
+        }
+        function attempt(again) {
+            var broke = {off: false};
+            return fetchBody(file, count, broke).then(use).catch(function(error) {
+                if (!broke.off)
+                    throw error;
+                arrived -= mine;
+                mine = 0;
+                showProgress();
+                if (again)
+                    return attempt(false);
+                throw networkFailure(file);
+            });
+        }
+        return attempt(true);
     }
 
     function gunzip(body) {
@@ -141,7 +186,7 @@ var Module = (function() {
 
     // The module's bytes go to the compiler as they arrive and are decompressed; it takes them as
     // a module whatever type the server gave the file.
-    var compiled = fetchBody(site.module.file, true).then(function(response) {
+    var compiled = readFile(site.module.file, function(response) {
         var body = response.body.pipeThrough(new DecompressionStream('gzip'));
         return WebAssembly.compileStreaming(new Response(body, {
             headers: {'Content-Type': 'application/wasm'},
@@ -149,7 +194,7 @@ var Module = (function() {
     }).catch(failWith(site.module.file));
     compiled.catch(function() {});
 
-    var layout = fetchBody(site.layout.file, true).then(function(response) {
+    var layout = readFile(site.layout.file, function(response) {
         return gunzip(response.body);
     }).then(function(buffer) {
         var expected = site.layout.pieces.reduce(function(sum, piece) { return sum + piece[1]; }, 0);
@@ -169,7 +214,7 @@ var Module = (function() {
     var rowsFile = null;
     function rowsBlob() {
         if (!rowsFile)
-            rowsFile = fetchBody(site.rows.file, false).then(function(response) {
+            rowsFile = fetchBody(site.rows.file, null).then(function(response) {
                 return response.blob();
             });
         return rowsFile;
