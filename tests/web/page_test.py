@@ -513,14 +513,19 @@ def case_offline(program):
     failed_start(program, "network connection failed", "reload the page")
 
 
-def case_cut_once(program):
-    """The module's connection breaks off once while its bytes arrive: the page reads it again
-    and starts, with nothing on the console."""
-    program.shows(1, "after the module's connection broke off once")
+def starts_quietly(program, what, fetches):
+    """The page starts, having fetched the module `fetches` times, with nothing on the console."""
+    program.shows(1, what)
     module = "/" + site_files(program.site)["module"]["file"]
-    check(program.server.requests.count(module) == 2, "the module was fetched %d times"
+    check(program.server.requests.count(module) == fetches, "the module was fetched %d times"
           % program.server.requests.count(module))
     check(not program.page.console(), "the console has %s" % program.page.console())
+
+
+def case_cut_once(program):
+    """The module's connection breaks off once while its bytes arrive: the page reads it again
+    and starts."""
+    starts_quietly(program, "after the module's connection broke off once", 2)
 
 
 def case_cut_always(program):
@@ -536,12 +541,8 @@ def case_not_the_module(program):
 
 def case_wrong_type(program):
     """A server that sends every file as application/octet-stream: the page starts all the same,
-    fetching the module once, with nothing on the console."""
-    program.shows(1, "from a server that sends no types")
-    module = "/" + site_files(program.site)["module"]["file"]
-    check(program.server.requests.count(module) == 1, "the module was fetched %d times"
-          % program.server.requests.count(module))
-    check(not program.page.console(), "the console has %s" % program.page.console())
+    fetching the module once."""
+    starts_quietly(program, "from a server that sends no types", 1)
 
 
 def case_late_rows(program):
