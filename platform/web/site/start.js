@@ -119,11 +119,12 @@ var Module = (function() {
         });
     }
 
-    // A file read with use(response), counted into the progress. Where the connection breaks
-    // off while the body arrives, the file is read once more from its start before the failure
-    // counts; anything else that goes wrong is the file's own. (What reads a stream may word a
-    // failure of its own, such as the decompressor's, as a network error: only the body's reader
-    // tells which it was.)
+    // A file read with use(response), counted into the progress. Where the reading fails once
+    // the server has answered, the file is read once more from its start before the failure
+    // counts: on a loaded machine the compiler has seen its stream fail with the file intact.
+    // A failure that stays is the network's where the connection broke off while the body
+    // arrived, and otherwise the file's own. (The compiler words any failure of the stream it
+    // reads, the decompressor's too, as a network error: only the body's reader tells which.)
     function readFile(file, use) {
         var mine = 0;
         function count(bytes) {
@@ -134,14 +135,14 @@ var Module = (function() {
         function attempt(again) {
             var broke = {off: false};
             return fetchBody(file, count, broke).then(use).catch(function(error) {
-                if (!broke.off)
+                if (error instanceof Failure)
                     throw error;
                 arrived -= mine;
                 mine = 0;
                 showProgress();
                 if (again)
                     return attempt(false);
-                throw networkFailure(file);
+                throw broke.off ? networkFailure(file) : error;
             });
         }
         return attempt(true);
@@ -188,9 +189,12 @@ var Module = (function() {
     // a module whatever type the server gave the file.
     var compiled = readFile(site.module.file, function(response) {
         var body = response.body.pipeThrough(new DecompressionStream('gzip'));
-        return WebAssembly.compileStreaming(new Response(body, {
-            headers: {'Content-Type': 'application/wasm'},
-        }));
+        var wasm = new Response(body, {headers: {'Content-Type': 'application/wasm'}});
+        // The streams and responses stay referenced until the compiler is done with them.
+        var held = [response, body, wasm];
+        return WebAssembly.compileStreaming(wasm).finally(function() {
+            held = null;
+        });
     }).catch(failWith(site.module.file));
     compiled.catch(function() {});
 
