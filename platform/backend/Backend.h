@@ -7,6 +7,7 @@
 #include "platform/backend/Inbound.h"
 #include "platform/backend/MessageBoxRequest.h"
 #include "platform/backend/NativeControls.h"
+#include "platform/backend/SliderHints.h"
 #include "platform/core/ByteReader.h"
 
 class TForm;
@@ -75,6 +76,9 @@ public:
     // A system colour as red, green and blue. A stored value may name an index no system colour
     // has; the back end answers that as the system does.
     virtual Rgb SystemColorValue(SystemColor color) = 0;
+    // Which way the platform's own slider moves for the Up and Page keys and the wheel, and how
+    // far a wheel notch moves it, as the user has set the system now.
+    virtual SliderHints PlatformSliderHints() = 0;
 
     // The executable's file name, without its directory, as the system reports it.
     virtual std::string ExecutableFileName() = 0;
@@ -88,7 +92,8 @@ public:
     virtual void RunMessageLoop() = 0;
     // Posts the quit request; the loop ends when it fetches it.
     virtual void QuitMessageLoop() = 0;
-    // Runs `task` from the message loop once the current message is done.
+    // Runs `task` from the message loop once the current message is done, guarded
+    // (DeferredTasks): a failure inside is reported and the loop goes on.
     virtual void Defer(std::function<void()> task) = 0;
     // Cancels a mouse capture held by one of the program's windows, before an error box.
     virtual void CancelMouseCapture() {}

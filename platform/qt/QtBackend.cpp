@@ -17,8 +17,8 @@
 #include <QWidget>
 #include <climits>
 
+#include "platform/backend/DeferredTasks.h"
 #include "platform/controls/Control.h"
-#include "platform/core/Guard.h"
 #include "platform/qt/QtEdit.h"
 #include "platform/qt/QtForm.h"
 #include "platform/qt/QtMessageBox.h"
@@ -98,6 +98,15 @@ int QtBackend::TextHeight(const backend::FontDescription& font) {
     return QFontMetrics(ToQFont(font)).height();
 }
 
+// What QSlider does itself: Up and Page Up raise the value, and so does a wheel notch away from
+// the user; a notch moves the application's wheel scroll lines, at most a page.
+backend::SliderHints QtBackend::PlatformSliderHints() {
+    return {.upRaises = true,
+            .wheelAwayRaises = true,
+            .wheelLinesPerNotch = QApplication::wheelScrollLines(),
+            .wheelAtMostAPage = true};
+}
+
 Rgb QtBackend::SystemColorValue(backend::SystemColor color) {
     const QPalette palette = QGuiApplication::palette();
     QColor colour;
@@ -159,7 +168,7 @@ void QtBackend::QuitMessageLoop() {
 
 void QtBackend::Defer(std::function<void()> task) {
     QTimer::singleShot(0, QCoreApplication::instance(),
-                       [task = std::move(task)] { platform::Guarded(task); });
+                       [task = std::move(task)] { backend::DeferredTasks::Run(task); });
 }
 
 void QtBackend::CancelMouseCapture() {

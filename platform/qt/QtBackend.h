@@ -25,6 +25,7 @@ public:
     int ScreenPixelsPerInch() override;
     int TextHeight(const backend::FontDescription& font) override;
     Rgb SystemColorValue(backend::SystemColor color) override;
+    backend::SliderHints PlatformSliderHints() override;
 
     std::string ExecutableFileName() override;
     std::string LowerCase(const std::string& text) override;

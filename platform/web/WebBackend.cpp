@@ -109,15 +109,6 @@ void WebBackend::Dispatch(const PageEvent& event) {
     platform::Guarded([&] { element->OnPageEvent(event); });
 }
 
-void WebBackend::RunDeferred() {
-    // Tasks deferred by these tasks wait for the next turn, after the input that came first.
-    for (std::size_t n = deferred_.size(); n > 0 && !deferred_.empty(); --n) {
-        std::function<void()> task = std::move(deferred_.front());
-        deferred_.pop_front();
-        platform::Guarded(task);
-    }
-}
-
 // A paint that found a picture's rows still on their way is done again once they are there; the
 // wait is here, outside every guard, as the loop's own wait is. When they cannot arrive, the form
 // stays marked and is tried again after the next input.
@@ -135,7 +126,7 @@ void WebBackend::PaintMarked() {
 }
 
 void WebBackend::Settle() {
-    RunDeferred();
+    deferred_.RunWaiting();
     PaintMarked();
 }
 
@@ -148,12 +139,13 @@ void WebBackend::RunMessageLoop() {
         web_yield();
     }
     while (!quitRequested_) {
-        RunDeferred();
+        // Tasks deferred by these tasks wait for the next turn, after the input that came first.
+        deferred_.RunWaiting();
         if (quitRequested_)
             break;
         if (!web_event_waiting())
             PaintMarked();
-        if (!deferred_.empty())
+        if (!deferred_.Empty())
             continue;
         PageEvent event;
         web_wait_event(reinterpret_cast<int*>(&event), toPaint_.empty());

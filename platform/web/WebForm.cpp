@@ -1,7 +1,7 @@
 #include "platform/web/WebForm.h"
 
 #include "platform/controls/Form.h"
-#include "platform/web/WebCanvas.h"
+#include "platform/graphics/ImageCanvas.h"
 #include "platform/web/WebResources.h"
 
 namespace platform::web {
@@ -49,7 +49,7 @@ void WebForm::Paint() {
     marked_ = {};
     if (area.isEmpty() || !shown_)
         return;
-    WebCanvas canvas(area);
+    ImageCanvas canvas(area, PixelOrder::RgbaBytes);
     events_.Paint(canvas, area);
     // A picture whose rows have not arrived drew nothing: the screen keeps what it shows until
     // the area is painted again with them.

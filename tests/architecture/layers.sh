@@ -7,7 +7,7 @@
 set -euo pipefail
 src=$1 build=$2
 neutral=(app unit1 platform/core platform/codecs platform/forms platform/graphics platform/backend
-    platform/controls platform/application)
+    platform/slider platform/controls platform/application platform/headless)
 status=0
 
 # A toolkit or window-system header: Qt's (<QWidget>, <QtCore/...>, <qglobal.h>), the Win32 API's,
