@@ -10,8 +10,6 @@
 #include "platform/backend/SliderHints.h"
 #include "platform/core/ByteReader.h"
 
-class TForm;
-
 namespace platform::backend {
 
 // The system colours a stored colour value can name (the low byte of a value whose top bit is
@@ -59,9 +57,9 @@ public:
     virtual ~Backend() = default;
 
     // The native side of each windowed control, made when the control is constructed.
-    // A form reports to its FormEvents; a back end may also read the form's graphic controls to
-    // describe them to assistive technology.
-    virtual std::unique_ptr<NativeForm> CreateForm(TForm& form) = 0;
+    // A form reports to its FormEvents, which also gives its graphic controls to describe to
+    // assistive technology.
+    virtual std::unique_ptr<NativeForm> CreateForm(FormEvents& events) = 0;
     virtual std::unique_ptr<NativeTrackBar> CreateTrackBar(TrackBarEvents& events) = 0;
     virtual std::unique_ptr<NativeEdit> CreateEdit(EditEvents& events) = 0;
 
@@ -88,7 +86,11 @@ public:
     virtual void SetApplicationIcon(Bytes icon) = 0;
 
     // Fetches and dispatches messages until QuitMessageLoop has been called and its quit request
-    // fetched.
+    // fetched; it may be run again after. Its rules, as every window system's loop has them:
+    // input is handled in the order it came, one event at a time, each to its end; a task
+    // deferred runs after the input that came before it; marked areas are painted only once no
+    // input waits, so that what several reports marked is painted once; while a message box is
+    // up, the program's windows take no input.
     virtual void RunMessageLoop() = 0;
     // Posts the quit request; the loop ends when it fetches it.
     virtual void QuitMessageLoop() = 0;

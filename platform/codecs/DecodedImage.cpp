@@ -20,9 +20,9 @@ std::uint32_t* TryAllocatePixels(std::size_t count) noexcept {
     void* memory = std::malloc(count * sizeof(std::uint32_t));
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
     // A large buffer is fresh pages, each first touched while its rows are decoded; making them
-    // all in one step instead saves a fault a page: for the scan's 804 KB, 1.1 ms of 2.3
-    // (alternated medians of 4,000 on the development machine). Where the kernel predates the
-    // advice it is refused, and the pages come one by one as before.
+    // all in one step instead saves a fault a page, about half the decode of the scan
+    // (docs/measurements.md). Where the kernel predates the advice it is refused, and the pages
+    // come one by one as before.
     constexpr std::size_t kFreshPagesFrom = 256 * 1024;
     if (memory && count * sizeof(std::uint32_t) >= kFreshPagesFrom) {
         const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));

@@ -77,10 +77,9 @@ bool ReleaseJpegDecoderPages() noexcept {
 #endif
 
 void ReleaseJpegDecoderPagesOnce() noexcept {
-    // The decoder's code, most of it mapped in around the pages it ran, would stay about 0.5 MB
-    // of the program's resident memory for the rest of its life (520 KiB on Debian 12). Handed
-    // back after the scan, the peak after all 24 steps went from the bare window + 9.1 to 9.4 MB
-    // to + 8.8 MB (five alternated pairs), for three system calls, one a read-only segment.
+    // The decoder's code, most of it mapped in around the pages it ran, would stay resident for
+    // the rest of the program's life; handed back after the scan, the peak is lower for a few
+    // system calls (docs/measurements.md).
     static std::atomic<bool> done{false};
     if (!done.exchange(true))
         ReleaseJpegDecoderPages();

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <vector>
 
-#include "platform/controls/Form.h"
 #include "platform/graphics/ImageCanvas.h"
 #include "platform/slider/SliderRules.h"
 
@@ -180,8 +179,8 @@ HeadlessBackend::~HeadlessBackend() {
         current = nullptr;
 }
 
-std::unique_ptr<NativeForm> HeadlessBackend::CreateForm(TForm& form) {
-    return std::make_unique<HeadlessForm>(form);
+std::unique_ptr<NativeForm> HeadlessBackend::CreateForm(platform::backend::FormEvents& events) {
+    return std::make_unique<HeadlessForm>(events);
 }
 std::unique_ptr<NativeTrackBar> HeadlessBackend::CreateTrackBar(TrackBarEvents& events) {
     return std::make_unique<HeadlessTrackBar>(events, PlatformSliderHints());

@@ -19,7 +19,8 @@ public:
     HeadlessBackend();
     ~HeadlessBackend() override;
 
-    std::unique_ptr<platform::backend::NativeForm> CreateForm(TForm& form) override;
+    std::unique_ptr<platform::backend::NativeForm> CreateForm(
+        platform::backend::FormEvents& events) override;
     std::unique_ptr<platform::backend::NativeTrackBar> CreateTrackBar(
         platform::backend::TrackBarEvents& events) override;
     std::unique_ptr<platform::backend::NativeEdit> CreateEdit(

@@ -57,8 +57,8 @@ WebBackend::~WebBackend() {
     backend::InstallBackend(previous_);
 }
 
-std::unique_ptr<backend::NativeForm> WebBackend::CreateForm(TForm& form) {
-    return std::make_unique<WebForm>(*this, form);
+std::unique_ptr<backend::NativeForm> WebBackend::CreateForm(backend::FormEvents& events) {
+    return std::make_unique<WebForm>(*this, events);
 }
 std::unique_ptr<backend::NativeTrackBar> WebBackend::CreateTrackBar(
     backend::TrackBarEvents& events) {
@@ -155,7 +155,7 @@ void WebBackend::RunMessageLoop() {
 }
 
 BoxAnswer WebBackend::ShowMessageBox(const MessageBoxRequest& request) {
-    web_show_box(request.text.c_str(), request.caption.c_str(),
+    web_show_box(request.Lines().c_str(), request.caption.c_str(),
                  HasFlag(request.flags, BoxFlags::IconError));
     return BoxAnswer::Ok;
 }

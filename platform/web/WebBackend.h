@@ -24,7 +24,7 @@ public:
     WebBackend(const WebBackend&) = delete;
     WebBackend& operator=(const WebBackend&) = delete;
 
-    std::unique_ptr<backend::NativeForm> CreateForm(TForm& form) override;
+    std::unique_ptr<backend::NativeForm> CreateForm(backend::FormEvents& events) override;
     std::unique_ptr<backend::NativeTrackBar> CreateTrackBar(
         backend::TrackBarEvents& events) override;
     std::unique_ptr<backend::NativeEdit> CreateEdit(backend::EditEvents& events) override;

@@ -124,8 +124,8 @@ LRESULT CALLBACK Win32Backend::ApplicationWindowProc(HWND window, UINT message, 
     return result;
 }
 
-std::unique_ptr<backend::NativeForm> Win32Backend::CreateForm(TForm& form) {
-    return MakeNativeForm(*this, form);
+std::unique_ptr<backend::NativeForm> Win32Backend::CreateForm(backend::FormEvents& events) {
+    return MakeNativeForm(*this, events);
 }
 std::unique_ptr<backend::NativeTrackBar> Win32Backend::CreateTrackBar(
     backend::TrackBarEvents& events) {

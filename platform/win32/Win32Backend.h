@@ -19,7 +19,7 @@ public:
     Win32Backend(const Win32Backend&) = delete;
     Win32Backend& operator=(const Win32Backend&) = delete;
 
-    std::unique_ptr<backend::NativeForm> CreateForm(TForm& form) override;
+    std::unique_ptr<backend::NativeForm> CreateForm(backend::FormEvents& events) override;
     std::unique_ptr<backend::NativeTrackBar> CreateTrackBar(
         backend::TrackBarEvents& events) override;
     std::unique_ptr<backend::NativeEdit> CreateEdit(backend::EditEvents& events) override;

@@ -17,7 +17,7 @@ namespace conformance {
 namespace {
 
 QWidget* WidgetOf(const TWinControl& control) {
-    return platform::qt::WidgetOf(control);
+    return platform::qt::WidgetOf(control.Native());
 }
 
 class QtDriver : public SeamDriver {
