@@ -1,4 +1,4 @@
-#include "platform/qt/ResourceLimits.h"
+#include "platform/posix/ResourceLimits.h"
 
 #include <dirent.h>
 #include <sys/resource.h>
@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/qt/CommandName.h"
+#include "platform/posix/CommandName.h"
 
-namespace platform::qt {
+namespace platform::posix {
 namespace {
 
 constexpr rlim_t kKiB = 1024;
@@ -146,4 +146,4 @@ std::string ExhaustedLimit() {
            " MB (ulimit -v " + KiB(space.rlim_cur) + ")";
 }
 
-}  // namespace platform::qt
+}  // namespace platform::posix
