@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "BuildWindow.h"
-#include "tests/support/HeadlessBackend.h"
+#include "platform/headless/HeadlessBackend.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static HeadlessBackend backend;

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "DrawPicture.h"
-#include "platform/forms/stream/LayoutStream.h"
+#include "platform/stream/LayoutStream.h"
 
 namespace {
 void DrawRecords(const platform::LayoutObject& object) {

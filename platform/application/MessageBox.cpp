@@ -13,15 +13,9 @@ MessageBoxHook& hook() {
     return h;
 }
 
-// The text as one or more plain lines: CR LF becomes a line break, and the trailing breaks of the
-// fallback box's format go.
-std::string ForTerminal(std::string text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            continue;
-        out += text[i];
-    }
+// The text as one or more plain lines, without the trailing breaks of the fallback box's format.
+std::string ForTerminal(const MessageBoxRequest& request) {
+    std::string out = request.Lines();
     while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
         out.pop_back();
     return out;
@@ -39,7 +33,7 @@ BoxAnswer ShowMessageBox(const MessageBoxRequest& request) {
         return hook()(request);
     // An empty title leaves the line to the text alone.
     std::fprintf(stderr, "%s%s%s\n", request.caption.c_str(), request.caption.empty() ? "" : ": ",
-                 ForTerminal(request.text).c_str());
+                 ForTerminal(request).c_str());
     std::fflush(stderr);
     return backend::CurrentBackend().ShowMessageBox(request);
 }

@@ -5,7 +5,7 @@
 #include "platform/codecs/PictureRecord.h"
 #include "platform/controls/Font.h"
 #include "platform/core/Resources.h"
-#include "platform/forms/stream/LayoutStream.h"
+#include "platform/stream/LayoutStream.h"
 
 namespace platform {
 namespace {

@@ -1,5 +1,8 @@
 #include "platform/application/Startup.h"
 
+#include <cstdio>
+#include <exception>
+
 #include "platform/application/Application.h"
 #include "platform/application/StartAhead.h"
 #include "platform/backend/Backend.h"
@@ -17,6 +20,17 @@ TWindowState StartStateFromShowCommand(int showCommand) {
         default:
             return TWindowState::wsNormal;
     }
+}
+
+int ExitCodeOfStart(int (*start)()) noexcept {
+    try {
+        return start();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "The program cannot start: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "The program cannot start.\n");
+    }
+    return 1;
 }
 
 int RunProgram(EntryFunction entry, InstanceHandle instance, int showCommand) {

@@ -22,4 +22,9 @@ using EntryFunction = int (*)(InstanceHandle, InstanceHandle, const wchar_t*, in
 // and with it every window it owns.
 int RunProgram(EntryFunction entry, InstanceHandle instance, int showCommand);
 
+// What a back end's process entry returns: the exit code of `start`, which installs the back end
+// and calls RunProgram. A failure of the back end's own start-up comes out of it before there is
+// an application to show a box: it is a line on the standard error and exit code 1.
+int ExitCodeOfStart(int (*start)()) noexcept;
+
 }  // namespace platform

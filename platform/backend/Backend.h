@@ -7,9 +7,8 @@
 #include "platform/backend/Inbound.h"
 #include "platform/backend/MessageBoxRequest.h"
 #include "platform/backend/NativeControls.h"
+#include "platform/backend/SliderHints.h"
 #include "platform/core/ByteReader.h"
-
-class TForm;
 
 namespace platform::backend {
 
@@ -58,9 +57,9 @@ public:
     virtual ~Backend() = default;
 
     // The native side of each windowed control, made when the control is constructed.
-    // A form reports to its FormEvents; a back end may also read the form's graphic controls to
-    // describe them to assistive technology.
-    virtual std::unique_ptr<NativeForm> CreateForm(TForm& form) = 0;
+    // A form reports to its FormEvents, which also gives its graphic controls to describe to
+    // assistive technology.
+    virtual std::unique_ptr<NativeForm> CreateForm(FormEvents& events) = 0;
     virtual std::unique_ptr<NativeTrackBar> CreateTrackBar(TrackBarEvents& events) = 0;
     virtual std::unique_ptr<NativeEdit> CreateEdit(EditEvents& events) = 0;
 
@@ -75,6 +74,9 @@ public:
     // A system colour as red, green and blue. A stored value may name an index no system colour
     // has; the back end answers that as the system does.
     virtual Rgb SystemColorValue(SystemColor color) = 0;
+    // Which way the platform's own slider moves for the Up and Page keys and the wheel, and how
+    // far a wheel notch moves it, as the user has set the system now.
+    virtual SliderHints PlatformSliderHints() = 0;
 
     // The executable's file name, without its directory, as the system reports it.
     virtual std::string ExecutableFileName() = 0;
@@ -84,11 +86,16 @@ public:
     virtual void SetApplicationIcon(Bytes icon) = 0;
 
     // Fetches and dispatches messages until QuitMessageLoop has been called and its quit request
-    // fetched.
+    // fetched; it may be run again after. Its rules, as every window system's loop has them:
+    // input is handled in the order it came, one event at a time, each to its end; a task
+    // deferred runs after the input that came before it; marked areas are painted only once no
+    // input waits, so that what several reports marked is painted once; while a message box is
+    // up, the program's windows take no input.
     virtual void RunMessageLoop() = 0;
     // Posts the quit request; the loop ends when it fetches it.
     virtual void QuitMessageLoop() = 0;
-    // Runs `task` from the message loop once the current message is done.
+    // Runs `task` from the message loop once the current message is done, guarded
+    // (DeferredTasks): a failure inside is reported and the loop goes on.
     virtual void Defer(std::function<void()> task) = 0;
     // Cancels a mouse capture held by one of the program's windows, before an error box.
     virtual void CancelMouseCapture() {}

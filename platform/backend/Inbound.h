@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Geometry.h"
 #include "platform/core/Guard.h"
@@ -9,6 +10,7 @@
 namespace platform::backend {
 
 class NativeControl;
+class DescribedGraphic;
 
 // The one way a back end calls into the neutral layer: one small interface for each kind of
 // control, which the neutral control implements. Each call guards itself, so that a failure
@@ -75,6 +77,14 @@ public:
         return next;
     }
 
+    // The graphic controls the window paints that have words for assistive technology, in the
+    // order they are painted.
+    std::vector<const DescribedGraphic*> DescribedGraphics() noexcept {
+        std::vector<const DescribedGraphic*> graphics;
+        Guarded([&] { graphics = OnDescribedGraphics(); });
+        return graphics;
+    }
+
 protected:
     ~FormEvents() = default;
     virtual void OnPaint(Canvas& canvas, const Rect& area) = 0;
@@ -82,6 +92,7 @@ protected:
     virtual void OnCloseRequested() = 0;
     virtual NativeControl* OnWheelTarget() = 0;
     virtual NativeControl* OnTabFrom(const NativeControl* from, bool backwards) = 0;
+    virtual std::vector<const DescribedGraphic*> OnDescribedGraphics() = 0;
 };
 
 }  // namespace platform::backend

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace platform {
@@ -29,6 +30,18 @@ struct MessageBoxRequest {
     std::string text;     // UTF-8, exactly as composed (line breaks are CR LF)
     std::string caption;  // UTF-8
     BoxFlags flags = BoxFlags::Ok;
+
+    // The text with each CR LF as one line break, for a window system whose boxes break lines
+    // at LF alone and would show the CR.
+    std::string Lines() const {
+        std::string lines;
+        lines.reserve(text.size());
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+                lines += text[i];
+        }
+        return lines;
+    }
 };
 
 }  // namespace platform

@@ -6,9 +6,21 @@
 #include "platform/core/Geometry.h"
 #include "platform/graphics/Canvas.h"
 
-class TGraphicControl;
-
 namespace platform::backend {
+
+// A control without a window of its own, as the window that paints it describes it to assistive
+// technology: read when asked, and never used after GraphicDestroyed.
+class DescribedGraphic {
+public:
+    virtual const std::string& GraphicName() const = 0;
+    virtual const std::string& GraphicDescription() const = 0;
+    // In the parent's client pixels.
+    virtual const Rect& GraphicBounds() const = 0;
+    virtual bool GraphicVisible() const = 0;
+
+protected:
+    ~DescribedGraphic() = default;
+};
 
 // A font as the native side needs it: the face and the character height in pixels (the stored
 // height without its sign, that is without the leading).
@@ -51,8 +63,8 @@ public:
     virtual void SetAccessibleDescription(const std::string& /*description*/) {}
     // A graphic control that this window paints changed in a way assistive technology may care
     // about; or it is going away, and any native object made for it must go too.
-    virtual void GraphicChanged(TGraphicControl& /*control*/, GraphicChange /*change*/) {}
-    virtual void GraphicDestroyed(TGraphicControl& /*control*/) {}
+    virtual void GraphicChanged(const DescribedGraphic& /*graphic*/, GraphicChange /*change*/) {}
+    virtual void GraphicDestroyed(const DescribedGraphic& /*graphic*/) {}
 };
 
 // A top-level window. Its bounds' size is its client size; the system chooses where it opens.

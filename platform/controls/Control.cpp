@@ -322,8 +322,8 @@ Rect TWinControl::OverdrawnPart(const Rect& area) const {
 
 void TWinControl::BoundsChanged(const Rect&) {
     // A stored layout sets the four sides one by one; the native side takes them once, when the
-    // layout has been applied. For a top-level window under Wine each move is about 30 requests
-    // to the Wine server.
+    // layout has been applied: a move of a native window is costly, under Wine many requests to
+    // its server (docs/measurements.md).
     if (native_ && !Loading())
         native_->SetBounds(BoundsRect());
 }

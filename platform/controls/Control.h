@@ -75,7 +75,7 @@ private:
 
 // A control without a window of its own: its parent paints it, in creation order. Having no
 // native window, it is described to assistive technology by its parent's native window.
-class TGraphicControl : public TControl {
+class TGraphicControl : public TControl, public platform::backend::DescribedGraphic {
 public:
     using TControl::TControl;
     ~TGraphicControl() override;
@@ -93,6 +93,10 @@ protected:
 
 private:
     void Tell(platform::backend::GraphicChange change);
+    const std::string& GraphicName() const override { return AccessibleName(); }
+    const std::string& GraphicDescription() const override { return AccessibleDescription(); }
+    const platform::Rect& GraphicBounds() const override { return BoundsRect(); }
+    bool GraphicVisible() const override { return Visible(); }
 };
 
 // A control with a native window of its own, which may hold other controls.

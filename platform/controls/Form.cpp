@@ -151,6 +151,16 @@ platform::backend::NativeControl* TForm::OnWheelTarget() {
     return target ? &target->Native() : nullptr;
 }
 
+std::vector<const platform::backend::DescribedGraphic*> TForm::OnDescribedGraphics() {
+    std::vector<const platform::backend::DescribedGraphic*> graphics;
+    for (TControl* control : Controls()) {
+        const auto* graphic = dynamic_cast<const TGraphicControl*>(control);
+        if (graphic && graphic->HasAccessibleText())
+            graphics.push_back(graphic);
+    }
+    return graphics;
+}
+
 platform::backend::NativeControl* TForm::OnTabFrom(const platform::backend::NativeControl* from,
                                                    bool backwards) {
     const TWinControl* source = nullptr;

@@ -98,6 +98,7 @@ protected:
     platform::backend::NativeControl* OnWheelTarget() override;
     platform::backend::NativeControl* OnTabFrom(const platform::backend::NativeControl* from,
                                                 bool backwards) override;
+    std::vector<const platform::backend::DescribedGraphic*> OnDescribedGraphics() override;
 
 private:
     void ApplyFont();

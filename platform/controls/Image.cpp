@@ -8,8 +8,8 @@ TImage::TImage(TComponent* owner) : TGraphicControl(owner) {
 }
 
 void TImage::ReadPictureData(platform::Bytes record) {
-    // Measured: without this the stored and the decoded pictures are both resident, about 7 MB
-    // more at the peak.
+    // Without this the stored and the decoded pictures are both resident at the peak
+    // (docs/measurements.md).
     const platform::ReleasePagesAfterUse release(record);
     picture_.ReadData(record);
     PictureChanged();

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/core/Exceptions.h"
-#include "platform/forms/stream/LayoutStream.h"
+#include "platform/stream/LayoutStream.h"
 
 class TObject;
 class TComponent;

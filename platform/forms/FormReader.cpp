@@ -5,7 +5,7 @@
 #include "platform/core/Resources.h"
 #include "platform/forms/ClassRegistry.h"
 #include "platform/forms/LayoutCheck.h"
-#include "platform/forms/stream/LayoutStream.h"
+#include "platform/stream/LayoutStream.h"
 
 namespace platform {
 namespace {

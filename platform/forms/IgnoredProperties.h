@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "platform/controls/Properties.h"
-#include "platform/forms/stream/LayoutStream.h"
+#include "platform/stream/LayoutStream.h"
 
 namespace platform {
 

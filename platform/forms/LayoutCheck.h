@@ -5,7 +5,7 @@
 
 #include "platform/forms/ClassRegistry.h"
 #include "platform/forms/Published.h"
-#include "platform/forms/stream/LayoutStream.h"
+#include "platform/stream/LayoutStream.h"
 
 namespace platform {
 

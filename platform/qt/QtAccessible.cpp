@@ -4,7 +4,6 @@
 #include <QWidget>
 #include <vector>
 
-#include "platform/controls/Form.h"
 #include "platform/qt/QtFormWindow.h"
 #include "platform/qt/QtNativeControl.h"
 
@@ -18,7 +17,7 @@ QString ToQString(const std::string& text) {
 // Deleted with its control (GraphicAccessibles::Forget), so the control is always there.
 class GraphicAccessible : public QAccessibleInterface, public QAccessibleImageInterface {
 public:
-    GraphicAccessible(TGraphicControl& control, QWidget& window)
+    GraphicAccessible(const backend::DescribedGraphic& control, QWidget& window)
         : control_(control), window_(window) {}
 
     bool isValid() const override { return true; }
@@ -35,22 +34,22 @@ public:
     QString text(QAccessible::Text which) const override {
         switch (which) {
             case QAccessible::Name:
-                return ToQString(control_.AccessibleName());
+                return ToQString(control_.GraphicName());
             case QAccessible::Description:
-                return ToQString(control_.AccessibleDescription());
+                return ToQString(control_.GraphicDescription());
             default:
                 return {};
         }
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
-        const QRect bounds = ToQRect(control_.BoundsRect());
+        const QRect bounds = ToQRect(control_.GraphicBounds());
         return QRect(window_.mapToGlobal(bounds.topLeft()), bounds.size());
     }
     QAccessible::Role role() const override { return QAccessible::Graphic; }
     QAccessible::State state() const override {
         QAccessible::State state;
-        state.invisible = !control_.Visible() || !window_.isVisible();
+        state.invisible = !control_.GraphicVisible() || !window_.isVisible();
         return state;
     }
 
@@ -60,11 +59,11 @@ public:
                                                    : nullptr;
     }
     QString imageDescription() const override { return text(QAccessible::Description); }
-    QSize imageSize() const override { return ToQRect(control_.BoundsRect()).size(); }
+    QSize imageSize() const override { return ToQRect(control_.GraphicBounds()).size(); }
     QPoint imagePosition() const override { return rect().topLeft(); }
 
 private:
-    TGraphicControl& control_;
+    const backend::DescribedGraphic& control_;
     QWidget& window_;
 };
 
@@ -82,7 +81,7 @@ public:
         const int widgets = QAccessibleWidget::childCount();
         if (index < widgets)
             return QAccessibleWidget::child(index);
-        const std::vector<TGraphicControl*> graphics = Graphics();
+        const std::vector<const backend::DescribedGraphic*> graphics = Graphics();
         const auto i = static_cast<std::size_t>(index - widgets);
         return i < graphics.size() ? window_.Graphics().For(*graphics[i]) : nullptr;
     }
@@ -90,7 +89,7 @@ public:
         const int found = QAccessibleWidget::indexOfChild(child);
         if (found >= 0 || !child || child->object())
             return found;
-        const std::vector<TGraphicControl*> graphics = Graphics();
+        const std::vector<const backend::DescribedGraphic*> graphics = Graphics();
         for (std::size_t i = 0; i < graphics.size(); ++i) {
             if (window_.Graphics().For(*graphics[i]) == child)
                 return QAccessibleWidget::childCount() + static_cast<int>(i);
@@ -107,7 +106,7 @@ public:
             if (child && !child->state().invisible && child->rect().contains(x, y))
                 return child;
         }
-        const std::vector<TGraphicControl*> graphics = Graphics();
+        const std::vector<const backend::DescribedGraphic*> graphics = Graphics();
         for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
             QAccessibleInterface* child = window_.Graphics().For(**g);
             if (!child->state().invisible && child->rect().contains(x, y))
@@ -117,14 +116,8 @@ public:
     }
 
 private:
-    std::vector<TGraphicControl*> Graphics() const {
-        std::vector<TGraphicControl*> graphics;
-        for (TControl* c : window_.Form().Controls()) {
-            auto* g = dynamic_cast<TGraphicControl*>(c);
-            if (g && g->HasAccessibleText())
-                graphics.push_back(g);
-        }
-        return graphics;
+    std::vector<const backend::DescribedGraphic*> Graphics() const {
+        return window_.Events().DescribedGraphics();
     }
 
     FormWindow& window_;
@@ -143,7 +136,7 @@ GraphicAccessibles::~GraphicAccessibles() {
         QAccessible::deleteAccessibleInterface(id);
 }
 
-QAccessibleInterface* GraphicAccessibles::For(TGraphicControl& control) {
+QAccessibleInterface* GraphicAccessibles::For(const backend::DescribedGraphic& control) {
     auto it = ids_.find(&control);
     if (it == ids_.end()) {
         const QAccessible::Id id =
@@ -153,7 +146,8 @@ QAccessibleInterface* GraphicAccessibles::For(TGraphicControl& control) {
     return QAccessible::accessibleInterface(it->second);
 }
 
-void GraphicAccessibles::Notify(TGraphicControl& control, QAccessible::Event change) {
+void GraphicAccessibles::Notify(const backend::DescribedGraphic& control,
+                                QAccessible::Event change) {
     // Without a listener there is no one to tell.
     if (!QAccessible::isActive())
         return;
@@ -161,7 +155,7 @@ void GraphicAccessibles::Notify(TGraphicControl& control, QAccessible::Event cha
     QAccessible::updateAccessibility(&event);
 }
 
-void GraphicAccessibles::Forget(TGraphicControl& control) {
+void GraphicAccessibles::Forget(const backend::DescribedGraphic& control) {
     const auto it = ids_.find(&control);
     if (it == ids_.end())
         return;

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "platform/backend/NativeControls.h"
+
 #include <QAccessible>
 #include <map>
 
 class QAccessibleInterface;
 class QWidget;
-class TGraphicControl;
 class TWinControl;
 
 namespace platform::qt {
@@ -21,14 +22,14 @@ public:
     GraphicAccessibles(const GraphicAccessibles&) = delete;
     GraphicAccessibles& operator=(const GraphicAccessibles&) = delete;
 
-    QAccessibleInterface* For(TGraphicControl& control);
+    QAccessibleInterface* For(const backend::DescribedGraphic& control);
     // Tells assistive technology, if any is listening, that the control's object changed.
-    void Notify(TGraphicControl& control, QAccessible::Event change);
-    void Forget(TGraphicControl& control);
+    void Notify(const backend::DescribedGraphic& control, QAccessible::Event change);
+    void Forget(const backend::DescribedGraphic& control);
 
 private:
     QWidget& window_;
-    std::map<TGraphicControl*, QAccessible::Id> ids_;
+    std::map<const backend::DescribedGraphic*, QAccessible::Id> ids_;
 };
 
 // Before the first window: makes Qt describe each form's window by an object that also lists, as

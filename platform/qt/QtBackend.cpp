@@ -17,8 +17,7 @@
 #include <QWidget>
 #include <climits>
 
-#include "platform/controls/Control.h"
-#include "platform/core/Guard.h"
+#include "platform/backend/DeferredTasks.h"
 #include "platform/qt/QtEdit.h"
 #include "platform/qt/QtForm.h"
 #include "platform/qt/QtMessageBox.h"
@@ -38,7 +37,8 @@ QFont ToQFont(const backend::FontDescription& description) {
     // Where the named face is missing, DejaVu Sans stands in: at the stored size its "0" is 13
     // pixels high, as the named face's is. The stand-in is named alone then: a family the font
     // database lacks sends the toolkit through fontconfig's substitutions and fallback sort for
-    // it, 4.5 million instructions of a start-up of 80 (the installed families' list costs 0.2).
+    // it, a large part of the start-up; the installed families' list costs little
+    // (docs/measurements.md).
     const QString named = QString::fromStdString(description.name);
     if (QFontDatabase::families().contains(named, Qt::CaseInsensitive))
         font.setFamilies({named, QStringLiteral("DejaVu Sans")});
@@ -63,8 +63,8 @@ void SetNativeOf(QWidget& widget, backend::NativeControl* control) {
     widget.setProperty(kNativeProperty, QVariant::fromValue(static_cast<void*>(control)));
 }
 
-QWidget* WidgetOf(const TWinControl& control) {
-    auto* holder = dynamic_cast<WidgetHolder*>(&control.Native());
+QWidget* WidgetOf(const backend::NativeControl& native) {
+    auto* holder = dynamic_cast<const WidgetHolder*>(&native);
     return holder ? holder->Widget() : nullptr;
 }
 
@@ -78,8 +78,8 @@ QtBackend::~QtBackend() {
     backend::InstallBackend(previous_);
 }
 
-std::unique_ptr<backend::NativeForm> QtBackend::CreateForm(TForm& form) {
-    return MakeNativeForm(form);
+std::unique_ptr<backend::NativeForm> QtBackend::CreateForm(backend::FormEvents& events) {
+    return MakeNativeForm(events);
 }
 std::unique_ptr<backend::NativeTrackBar> QtBackend::CreateTrackBar(
     backend::TrackBarEvents& events) {
@@ -96,6 +96,15 @@ int QtBackend::ScreenPixelsPerInch() {
 
 int QtBackend::TextHeight(const backend::FontDescription& font) {
     return QFontMetrics(ToQFont(font)).height();
+}
+
+// What QSlider does itself: Up and Page Up raise the value, and so does a wheel notch away from
+// the user; a notch moves the application's wheel scroll lines, at most a page.
+backend::SliderHints QtBackend::PlatformSliderHints() {
+    return {.upRaises = true,
+            .wheelAwayRaises = true,
+            .wheelLinesPerNotch = QApplication::wheelScrollLines(),
+            .wheelAtMostAPage = true};
 }
 
 Rgb QtBackend::SystemColorValue(backend::SystemColor color) {
@@ -159,7 +168,7 @@ void QtBackend::QuitMessageLoop() {
 
 void QtBackend::Defer(std::function<void()> task) {
     QTimer::singleShot(0, QCoreApplication::instance(),
-                       [task = std::move(task)] { platform::Guarded(task); });
+                       [task = std::move(task)] { backend::DeferredTasks::Run(task); });
 }
 
 void QtBackend::CancelMouseCapture() {

@@ -17,7 +17,7 @@ public:
     QtBackend(const QtBackend&) = delete;
     QtBackend& operator=(const QtBackend&) = delete;
 
-    std::unique_ptr<backend::NativeForm> CreateForm(TForm& form) override;
+    std::unique_ptr<backend::NativeForm> CreateForm(backend::FormEvents& events) override;
     std::unique_ptr<backend::NativeTrackBar> CreateTrackBar(
         backend::TrackBarEvents& events) override;
     std::unique_ptr<backend::NativeEdit> CreateEdit(backend::EditEvents& events) override;
@@ -25,6 +25,7 @@ public:
     int ScreenPixelsPerInch() override;
     int TextHeight(const backend::FontDescription& font) override;
     Rgb SystemColorValue(backend::SystemColor color) override;
+    backend::SliderHints PlatformSliderHints() override;
 
     std::string ExecutableFileName() override;
     std::string LowerCase(const std::string& text) override;

@@ -6,16 +6,14 @@
 #include <QPainter>
 #include <QWheelEvent>
 
-#include "platform/controls/Form.h"
 #include "platform/qt/QtCanvas.h"
 #include "platform/qt/QtFormWindow.h"
 #include "platform/qt/QtNativeControl.h"
 
 namespace platform::qt {
 
-FormWindow::FormWindow(TForm& form)
-    : form_(form),
-      events_(form),
+FormWindow::FormWindow(backend::FormEvents& events)
+    : events_(events),
       graphics_(*this),
       // A window that another client destroyed ends as a closed one does.
       destroyedWatch_(*this, [this] { close(); }) {
@@ -67,7 +65,8 @@ namespace {
 
 class NativeFormWindow : public QtNativeControl<backend::NativeForm, FormWindow> {
 public:
-    explicit NativeFormWindow(TForm& form) : QtNativeControl(new FormWindow(form)) {}
+    explicit NativeFormWindow(backend::FormEvents& events)
+        : QtNativeControl(new FormWindow(events)) {}
 
     // The window itself never takes the focus: Tab cycles through its controls only.
     void SetTabStop(bool) override {}
@@ -94,25 +93,26 @@ public:
     }
     bool HasFocusedControl() const override { return Typed()->focusWidget() != nullptr; }
 
-    void GraphicChanged(TGraphicControl& control, backend::GraphicChange change) override {
+    void GraphicChanged(const backend::DescribedGraphic& graphic,
+                        backend::GraphicChange change) override {
         using backend::GraphicChange;
         const QAccessible::Event event = change == GraphicChange::Shown    ? QAccessible::ObjectShow
                                          : change == GraphicChange::Hidden ? QAccessible::ObjectHide
                                          : change == GraphicChange::NameChanged
                                              ? QAccessible::NameChanged
                                              : QAccessible::DescriptionChanged;
-        Typed()->Graphics().Notify(control, event);
+        Typed()->Graphics().Notify(graphic, event);
     }
-    void GraphicDestroyed(TGraphicControl& control) override {
-        Typed()->Graphics().Forget(control);
+    void GraphicDestroyed(const backend::DescribedGraphic& graphic) override {
+        Typed()->Graphics().Forget(graphic);
     }
 };
 
 }  // namespace
 
-std::unique_ptr<backend::NativeForm> MakeNativeForm(TForm& form) {
+std::unique_ptr<backend::NativeForm> MakeNativeForm(backend::FormEvents& events) {
     InstallFormAccessibility();
-    return std::make_unique<NativeFormWindow>(form);
+    return std::make_unique<NativeFormWindow>(events);
 }
 
 }  // namespace platform::qt

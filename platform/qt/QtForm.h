@@ -2,10 +2,9 @@
 
 #include <memory>
 
+#include "platform/backend/Inbound.h"
 #include "platform/backend/NativeControls.h"
 
-class TForm;
-
 namespace platform::qt {
-std::unique_ptr<backend::NativeForm> MakeNativeForm(TForm& form);
+std::unique_ptr<backend::NativeForm> MakeNativeForm(backend::FormEvents& events);
 }  // namespace platform::qt

@@ -7,17 +7,15 @@
 #include "platform/qt/QtPictureScratch.h"
 #include "platform/qt/X11DestroyedWindow.h"
 
-class TForm;
-
 namespace platform::qt {
 
 // The Qt window of a form: reports painting, close requests, the Tab key and a wheel turn that
 // no control took to the form, and carries out what it answers.
 class FormWindow : public QWidget {
 public:
-    explicit FormWindow(TForm& form);
+    explicit FormWindow(backend::FormEvents& events);
 
-    TForm& Form() const { return form_; }
+    backend::FormEvents& Events() const { return events_; }
     GraphicAccessibles& Graphics() { return graphics_; }
 
 protected:
@@ -27,7 +25,6 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    TForm& form_;
     backend::FormEvents& events_;
     bool passingWheelOn_ = false;
     GraphicAccessibles graphics_;

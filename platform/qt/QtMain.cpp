@@ -6,23 +6,23 @@
 
 #include "platform/application/StartAhead.h"
 #include "platform/application/Startup.h"
+#include "platform/posix/ResourceLimits.h"
+#include "platform/posix/RuntimeFolder.h"
+#include "platform/posix/ShowCommand.h"
+#include "platform/posix/Utf8CharacterType.h"
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/QtPlatformStart.h"
 #include "platform/qt/ScaleSettings.h"
-#include "platform/qt/ResourceLimits.h"
-#include "platform/qt/RuntimeFolder.h"
-#include "platform/qt/ShowCommand.h"
 #include "platform/qt/ToolkitThreads.h"
-#include "platform/qt/Utf8CharacterType.h"
 
 int main(int argc, char** argv) {
     // First of all, as it may start the program again.
-    platform::qt::EnsureWorkableLimits(argv[0], argv);
-    platform::qt::ChooseUtf8CharacterType();
+    platform::posix::EnsureWorkableLimits(argv[0], argv);
+    platform::posix::ChooseUtf8CharacterType();
     platform::qt::IgnoreUnusableScaleSettings(argv[0], stderr);
     // Lives until the end, after the toolkit has gone.
-    const platform::qt::RuntimeFolder runtimeFolder;
+    const platform::posix::RuntimeFolder runtimeFolder;
     // The desktop knows the program by these two names, set before the Qt application so that
     // its first window already carries them: Wayland takes the desktop file name as the window's
     // app id, and X11 takes the application name as the window's class, which the desktop entry's
@@ -41,5 +41,6 @@ int main(int argc, char** argv) {
     platform::qt::FinishPlatformStart();
     platform::qt::EndWhenToolkitThreadFails(argv[0]);
     platform::qt::QtBackend backend;
-    return platform::RunProgram(&ProgramMain, nullptr, platform::qt::ShowCommandFromEnvironment());
+    return platform::RunProgram(&ProgramMain, nullptr,
+                                platform::posix::ShowCommandFromEnvironment());
 }

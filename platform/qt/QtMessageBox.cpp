@@ -9,10 +9,8 @@
 namespace platform::qt {
 
 BoxAnswer ShowQtMessageBox(const MessageBoxRequest& request, const QFont* font) {
-    QString text = QString::fromStdString(request.text);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(request.caption), text,
-                    QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(request.caption),
+                    QString::fromStdString(request.Lines()), QMessageBox::Ok);
     if (font)
         box.setFont(*font);
     if (!HasFlag(request.flags, BoxFlags::IconError))

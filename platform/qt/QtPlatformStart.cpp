@@ -18,9 +18,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/qt/CommandName.h"
-#include "platform/qt/ResourceLimits.h"
-#include "platform/qt/RuntimeFolder.h"
+#include "platform/posix/CommandName.h"
+#include "platform/posix/ResourceLimits.h"
+#include "platform/posix/RuntimeFolder.h"
 #include "platform/qt/SettingText.h"
 #include "platform/qt/ToolkitThreads.h"
 
@@ -232,7 +232,7 @@ std::string FewColoursSentence(const PlatformStart& start, int depth) {
 
 [[noreturn]] void FailStart(PlatformStart& start, const std::string& sentence) {
     ReleaseStderr(start, false);
-    RemovePrivateRuntimeFolder();
+    posix::RemovePrivateRuntimeFolder();
     std::fprintf(stderr, "%s\n", sentence.c_str());
     std::_Exit(1);
 }
@@ -247,7 +247,7 @@ void OnStartMessage(QtMsgType type, const QMessageLogContext& context, const QSt
     if (!threadFailure.empty())
         FailStart(start, start.program + ": cannot open a window: " + threadFailure + ".");
     if (type == QtFatalMsg) {
-        const std::string limit = ExhaustedLimit();
+        const std::string limit = posix::ExhaustedLimit();
         FailStart(start, !limit.empty() ? NoMemorySentence(start, limit)
                          : !start.tried.empty() && !start.anyInstalled
                              ? NotInstalledSentence(start)
@@ -262,7 +262,7 @@ void OnStartMessage(QtMsgType type, const QMessageLogContext& context, const QSt
 void BeginPlatformStart(const char* commandName) {
     PlatformStart& start = Start();
     const std::lock_guard guard(start.lock);
-    start.program = CommandFileName(commandName);
+    start.program = posix::CommandFileName(commandName);
     start.command = commandName && *commandName ? commandName : start.program;
     CaptureStderr(start);
     start.previous = qInstallMessageHandler(OnStartMessage);

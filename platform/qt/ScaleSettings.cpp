@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/qt/CommandName.h"
+#include "platform/posix/CommandName.h"
 #include "platform/qt/SettingText.h"
 
 namespace platform::qt {
@@ -92,7 +92,7 @@ struct ScaleVariable {
 }  // namespace
 
 void IgnoreUnusableScaleSettings(const char* commandName, std::FILE* warnings) {
-    const std::string program = CommandFileName(commandName);
+    const std::string program = posix::CommandFileName(commandName);
     const ScaleVariable variables[] = {
         {"QT_SCALE_FACTOR", GlobalFactorSpan, "a number", 1},
         {"QT_SCREEN_SCALE_FACTORS", ScreenFactorsSpan, "numbers separated by ';', each", 1},

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/qt/CommandName.h"
-#include "platform/qt/ResourceLimits.h"
-#include "platform/qt/RuntimeFolder.h"
+#include "platform/posix/CommandName.h"
+#include "platform/posix/ResourceLimits.h"
+#include "platform/posix/RuntimeFolder.h"
 
 namespace platform::qt {
 namespace {
@@ -36,7 +36,7 @@ void OnMessage(QtMsgType type, const QMessageLogContext& context, const QString&
     const std::string failure = ThreadStartFailure(type, text);
     if (!failure.empty()) {
         std::fprintf(stderr, "%s: cannot go on: %s.\n", Program().c_str(), failure.c_str());
-        RemovePrivateRuntimeFolder();
+        posix::RemovePrivateRuntimeFolder();
         std::_Exit(1);
     }
     Previous()(type, context, text);
@@ -48,13 +48,13 @@ std::string ThreadStartFailure(QtMsgType type, const QString& text) {
     if (type == QtDebugMsg || type == QtInfoMsg ||
         !text.startsWith(QStringLiteral("QThread::start")))
         return "";
-    const std::string limit = ExhaustedLimit();
+    const std::string limit = posix::ExhaustedLimit();
     return "the toolkit could not start a thread" + Reason(text) + (limit.empty() ? "" : ": ") +
            limit;
 }
 
 void EndWhenToolkitThreadFails(const char* commandName) {
-    Program() = CommandFileName(commandName);
+    Program() = posix::CommandFileName(commandName);
     Previous() = qInstallMessageHandler(OnMessage);
 }
 

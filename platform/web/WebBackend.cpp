@@ -57,8 +57,8 @@ WebBackend::~WebBackend() {
     backend::InstallBackend(previous_);
 }
 
-std::unique_ptr<backend::NativeForm> WebBackend::CreateForm(TForm& form) {
-    return std::make_unique<WebForm>(*this, form);
+std::unique_ptr<backend::NativeForm> WebBackend::CreateForm(backend::FormEvents& events) {
+    return std::make_unique<WebForm>(*this, events);
 }
 std::unique_ptr<backend::NativeTrackBar> WebBackend::CreateTrackBar(
     backend::TrackBarEvents& events) {
@@ -109,15 +109,6 @@ void WebBackend::Dispatch(const PageEvent& event) {
     platform::Guarded([&] { element->OnPageEvent(event); });
 }
 
-void WebBackend::RunDeferred() {
-    // Tasks deferred by these tasks wait for the next turn, after the input that came first.
-    for (std::size_t n = deferred_.size(); n > 0 && !deferred_.empty(); --n) {
-        std::function<void()> task = std::move(deferred_.front());
-        deferred_.pop_front();
-        platform::Guarded(task);
-    }
-}
-
 // A paint that found a picture's rows still on their way is done again once they are there; the
 // wait is here, outside every guard, as the loop's own wait is. When they cannot arrive, the form
 // stays marked and is tried again after the next input.
@@ -135,7 +126,7 @@ void WebBackend::PaintMarked() {
 }
 
 void WebBackend::Settle() {
-    RunDeferred();
+    deferred_.RunWaiting();
     PaintMarked();
 }
 
@@ -148,12 +139,13 @@ void WebBackend::RunMessageLoop() {
         web_yield();
     }
     while (!quitRequested_) {
-        RunDeferred();
+        // Tasks deferred by these tasks wait for the next turn, after the input that came first.
+        deferred_.RunWaiting();
         if (quitRequested_)
             break;
         if (!web_event_waiting())
             PaintMarked();
-        if (!deferred_.empty())
+        if (!deferred_.Empty())
             continue;
         PageEvent event;
         web_wait_event(reinterpret_cast<int*>(&event), toPaint_.empty());
@@ -163,7 +155,7 @@ void WebBackend::RunMessageLoop() {
 }
 
 BoxAnswer WebBackend::ShowMessageBox(const MessageBoxRequest& request) {
-    web_show_box(request.text.c_str(), request.caption.c_str(),
+    web_show_box(request.Lines().c_str(), request.caption.c_str(),
                  HasFlag(request.flags, BoxFlags::IconError));
     return BoxAnswer::Ok;
 }

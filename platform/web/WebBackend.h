@@ -1,11 +1,11 @@
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <map>
 #include <set>
 
 #include "platform/backend/Backend.h"
+#include "platform/backend/DeferredTasks.h"
 #include "platform/web/WebPage.h"
 
 namespace platform::web {
@@ -24,7 +24,7 @@ public:
     WebBackend(const WebBackend&) = delete;
     WebBackend& operator=(const WebBackend&) = delete;
 
-    std::unique_ptr<backend::NativeForm> CreateForm(TForm& form) override;
+    std::unique_ptr<backend::NativeForm> CreateForm(backend::FormEvents& events) override;
     std::unique_ptr<backend::NativeTrackBar> CreateTrackBar(
         backend::TrackBarEvents& events) override;
     std::unique_ptr<backend::NativeEdit> CreateEdit(backend::EditEvents& events) override;
@@ -32,6 +32,14 @@ public:
     int ScreenPixelsPerInch() override;
     int TextHeight(const backend::FontDescription& font) override;
     Rgb SystemColorValue(backend::SystemColor color) override;
+    // The page's range input: Up and Page Up raise the position, and so does a wheel notch away
+    // from the user; a notch moves three lines, as on the desktop.
+    backend::SliderHints PlatformSliderHints() override {
+        return {.upRaises = true,
+                .wheelAwayRaises = true,
+                .wheelLinesPerNotch = 3,
+                .wheelAtMostAPage = false};
+    }
 
     std::string ExecutableFileName() override;
     std::string LowerCase(const std::string& text) override;
@@ -39,7 +47,7 @@ public:
 
     void RunMessageLoop() override;
     void QuitMessageLoop() override { quitRequested_ = true; }
-    void Defer(std::function<void()> task) override { deferred_.push_back(std::move(task)); }
+    void Defer(std::function<void()> task) override { deferred_.Push(std::move(task)); }
     BoxAnswer ShowMessageBox(const MessageBoxRequest& request) override;
 
     // Hands one event of the page to the element it happened on.
@@ -54,12 +62,11 @@ public:
     void Forget(WebForm& form) { toPaint_.erase(&form); }
 
 private:
-    void RunDeferred();
     void PaintMarked();
 
     backend::Backend* previous_ = nullptr;
     std::map<int, WebElement*> elements_;
-    std::deque<std::function<void()>> deferred_;
+    backend::DeferredTasks deferred_;
     std::set<WebForm*> toPaint_;
     bool yielded_ = false;
     bool quitRequested_ = false;

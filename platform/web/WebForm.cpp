@@ -1,21 +1,20 @@
 #include "platform/web/WebForm.h"
 
-#include "platform/controls/Form.h"
-#include "platform/web/WebCanvas.h"
+#include "platform/graphics/ImageCanvas.h"
 #include "platform/web/WebResources.h"
 
 namespace platform::web {
 namespace {
 
 // The key by which the page knows a graphic control's description.
-int KeyOf(const TGraphicControl& control) {
+int KeyOf(const backend::DescribedGraphic& control) {
     return static_cast<int>(reinterpret_cast<std::uintptr_t>(&control));
 }
 
 }  // namespace
 
-WebForm::WebForm(WebBackend& backend, TForm& form)
-    : WebNativeControl(backend, web_create_form()), form_(form), events_(form) {}
+WebForm::WebForm(WebBackend& backend, backend::FormEvents& events)
+    : WebNativeControl(backend, web_create_form()), events_(events) {}
 
 WebForm::~WebForm() {
     Backend().Forget(*this);
@@ -49,7 +48,7 @@ void WebForm::Paint() {
     marked_ = {};
     if (area.isEmpty() || !shown_)
         return;
-    WebCanvas canvas(area);
+    ImageCanvas canvas(area, PixelOrder::RgbaBytes);
     events_.Paint(canvas, area);
     // A picture whose rows have not arrived drew nothing: the screen keeps what it shows until
     // the area is painted again with them.
@@ -70,8 +69,8 @@ void WebForm::Show(backend::WindowState) {
     shown_ = true;
     web_show_form(Id());
     web_set_visible(Id(), 1);
-    for (TControl* control : form_.Controls()) {
-        if (auto* graphic = dynamic_cast<TGraphicControl*>(control); graphic && graphic->Visible())
+    for (const backend::DescribedGraphic* graphic : events_.DescribedGraphics()) {
+        if (graphic->GraphicVisible())
             Describe(*graphic);
     }
     Invalidate(client_);
@@ -85,21 +84,20 @@ void WebForm::SetBackgroundColor(Rgb color) {
     web_set_background(Id(), color);
 }
 
-void WebForm::Describe(TGraphicControl& control) {
-    if (!control.HasAccessibleText())
-        return;
-    const Rect& r = control.BoundsRect();
-    web_describe_graphic(Id(), KeyOf(control), control.Visible(), control.AccessibleName().c_str(),
-                         control.AccessibleDescription().c_str(), r.left, r.top, r.width,
-                         r.height);
+// The neutral side tells only of graphic controls that have words for assistive technology.
+void WebForm::Describe(const backend::DescribedGraphic& graphic) {
+    const Rect& r = graphic.GraphicBounds();
+    web_describe_graphic(Id(), KeyOf(graphic), graphic.GraphicVisible(),
+                         graphic.GraphicName().c_str(), graphic.GraphicDescription().c_str(),
+                         r.left, r.top, r.width, r.height);
 }
 
-void WebForm::GraphicChanged(TGraphicControl& control, backend::GraphicChange) {
-    Describe(control);
+void WebForm::GraphicChanged(const backend::DescribedGraphic& graphic, backend::GraphicChange) {
+    Describe(graphic);
 }
 
-void WebForm::GraphicDestroyed(TGraphicControl& control) {
-    web_forget_graphic(Id(), KeyOf(control));
+void WebForm::GraphicDestroyed(const backend::DescribedGraphic& graphic) {
+    web_forget_graphic(Id(), KeyOf(graphic));
 }
 
 void WebForm::OnPageEvent(const PageEvent& event) {

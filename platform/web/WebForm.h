@@ -5,8 +5,6 @@
 #include "platform/backend/Inbound.h"
 #include "platform/web/WebElement.h"
 
-class TForm;
-
 namespace platform::web {
 
 // A top-level window on the page: a block at the page's top-left corner as large as its client
@@ -15,7 +13,7 @@ namespace platform::web {
 // the document's title. Marked areas are painted together, once no input waits.
 class WebForm : public WebNativeControl<backend::NativeForm> {
 public:
-    WebForm(WebBackend& backend, TForm& form);
+    WebForm(WebBackend& backend, backend::FormEvents& events);
     ~WebForm() override;
 
     // A form stays at the top of the page.
@@ -24,8 +22,9 @@ public:
     void SetVisible(bool visible) override;
     void SetFocus() override {}
     void Invalidate(const Rect& area) override;
-    void GraphicChanged(TGraphicControl& control, backend::GraphicChange change) override;
-    void GraphicDestroyed(TGraphicControl& control) override;
+    void GraphicChanged(const backend::DescribedGraphic& graphic,
+                        backend::GraphicChange change) override;
+    void GraphicDestroyed(const backend::DescribedGraphic& graphic) override;
 
     void SetCaption(const std::string& caption) override;
     void Show(backend::WindowState state) override;
@@ -43,9 +42,8 @@ public:
     void Wheel(const PageEvent& event);
 
 private:
-    void Describe(TGraphicControl& control);
+    void Describe(const backend::DescribedGraphic& graphic);
 
-    TForm& form_;
     backend::FormEvents& events_;
     Rect client_;
     Rect marked_;

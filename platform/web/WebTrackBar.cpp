@@ -18,14 +18,15 @@ constexpr int kThumbTop = 4;
 constexpr int kThumbLength = 20;
 // The ticks' rows, below the thumb.
 constexpr int kTicksHeight = 5;
-// A wheel notch, as the browser counts it in pixels, and the lines it moves.
+// A wheel notch, as the browser counts it in pixels.
 constexpr int kNotch = 100;
-constexpr int kLinesPerNotch = 3;
 
 }  // namespace
 
 WebTrackBar::WebTrackBar(WebBackend& backend, backend::TrackBarEvents& events)
-    : WebNativeControl(backend, web_create_trackbar()), events_(events) {}
+    : WebNativeControl(backend, web_create_trackbar()),
+      rules_(events, backend.PlatformSliderHints(), kNotch,
+             [this](int position) { web_set_value(Id(), position); }) {}
 
 void WebTrackBar::SetBounds(const Rect& bounds) {
     WebNativeControl::SetBounds(bounds);
@@ -34,38 +35,39 @@ void WebTrackBar::SetBounds(const Rect& bounds) {
 }
 
 void WebTrackBar::SetRange(int min, int max) {
-    min_ = min;
-    max_ = std::max(min, max);
-    position_ = std::clamp(position_, min_, max_);
-    web_set_range(Id(), min_, max_, position_);
+    rules_.SetRange(min, max);
+    web_set_range(Id(), rules_.Min(), rules_.Max(), rules_.Position());
     DrawTicks();
 }
 
 void WebTrackBar::SetPosition(int position) {
-    position_ = std::clamp(position, min_, max_);
-    web_set_value(Id(), position_);
+    rules_.SetPosition(position);
+    web_set_value(Id(), rules_.Position());
 }
 
 double WebTrackBar::ThumbCentre(int position) const {
+    const int min = rules_.Min(), max = rules_.Max();
     const double travel = std::max(width_ - 2 * kMargin - kThumbWidth, 0);
     const double fraction =
-        max_ > min_ ? static_cast<double>(position - min_) / (max_ - min_) : 0.0;
+        max > min ? (static_cast<double>(position) - min) / (static_cast<double>(max) - min) : 0.0;
     return kMargin + kThumbWidth / 2.0 + fraction * travel;
 }
 
 int WebTrackBar::PositionAt(double x) const {
+    const int min = rules_.Min(), max = rules_.Max();
     const double travel = width_ - 2 * kMargin - kThumbWidth;
-    if (travel <= 0 || max_ <= min_)
-        return min_;
-    const double fraction = (x - kMargin - kThumbWidth / 2.0) / travel;
-    return std::clamp(min_ + static_cast<int>(std::lround(fraction * (max_ - min_))), min_, max_);
+    if (travel <= 0 || max <= min)
+        return min;
+    const double fraction = std::clamp((x - kMargin - kThumbWidth / 2.0) / travel, 0.0, 1.0);
+    return std::clamp(
+        min + static_cast<int>(std::lround(fraction * (static_cast<double>(max) - min))), min, max);
 }
 
 void WebTrackBar::DrawTicks() {
     if (width_ <= 0)
         return;
     std::vector<int> xs;
-    for (int p = min_; p <= max_ && xs.size() < 10000; ++p)
+    for (int p = rules_.Min(); p <= rules_.Max() && xs.size() < 10000; ++p)
         xs.push_back(static_cast<int>(std::floor(ThumbCentre(p))));
     web_draw_ticks(Id(), static_cast<int>(xs.size()), width_, kTicksHeight, xs.data());
 }
@@ -80,20 +82,21 @@ void WebTrackBar::OnPageEvent(const PageEvent& event) {
             break;
         case PageEvent::PointerMove:
             if (dragging_)
-                Drag(event.a);
+                rules_.DragTo(PositionAt(event.a - grip_));
             break;
         case PageEvent::PointerUp:
             // The end of a drag is reported; a press in the channel was, when it moved.
             if (dragging_) {
                 dragging_ = false;
-                MoveTo(PositionAt(event.a - grip_));
+                rules_.EndDrag(PositionAt(event.a - grip_));
             }
             break;
         case PageEvent::Wheel:
-            Wheel(event.a);
+            // The browser counts a turn towards the user as positive.
+            rules_.Wheel(-event.a);
             break;
         case PageEvent::ValueInput:
-            MoveTo(event.a);
+            rules_.MoveTo(event.a);
             break;
         default:
             break;
@@ -101,33 +104,30 @@ void WebTrackBar::OnPageEvent(const PageEvent& event) {
 }
 
 void WebTrackBar::Key(int key, bool shift) {
+    using Rule = slider::SliderRules::Key;
     switch (key) {
         case PageEvent::Left:
-        case PageEvent::Up:
-            MoveTo(position_ - lineSize_);
-            break;
+            return rules_.Press(Rule::Left);
         case PageEvent::Right:
+            return rules_.Press(Rule::Right);
+        case PageEvent::Up:
+            return rules_.Press(Rule::Up);
         case PageEvent::Down:
-            MoveTo(position_ + lineSize_);
-            break;
+            return rules_.Press(Rule::Down);
         case PageEvent::PageUp:
-            MoveTo(position_ - pageSize_);
-            break;
+            return rules_.Press(Rule::PageUp);
         case PageEvent::PageDown:
-            MoveTo(position_ + pageSize_);
-            break;
+            return rules_.Press(Rule::PageDown);
         case PageEvent::Home:
-            MoveTo(min_);
-            break;
+            return rules_.Press(Rule::Home);
         case PageEvent::End:
-            MoveTo(max_);
-            break;
+            return rules_.Press(Rule::End);
         case PageEvent::Tab:
             if (WebForm* form = Form())
                 form->TabFrom(*this, shift);
-            break;
+            return;
         default:
-            break;
+            return;
     }
 }
 
@@ -135,7 +135,7 @@ void WebTrackBar::Key(int key, bool shift) {
 // shown; a mouse press only on the thumb itself.
 void WebTrackBar::Press(int x, int y, int reach) {
     SetFocus();
-    const double centre = ThumbCentre(position_);
+    const double centre = ThumbCentre(rules_.Position());
     const double across = std::max(kThumbWidth / 2.0, static_cast<double>(reach));
     const double along = std::max(kThumbLength / 2.0, static_cast<double>(reach));
     const double middle = kThumbTop + kThumbLength / 2.0;
@@ -146,31 +146,7 @@ void WebTrackBar::Press(int x, int y, int reach) {
         grip_ = x - centre;
         return;
     }
-    MoveTo(x < centre ? position_ - pageSize_ : position_ + pageSize_);
-}
-
-void WebTrackBar::Drag(int x) {
-    const int position = PositionAt(x - grip_);
-    if (position != position_)
-        MoveTo(position);
-}
-
-void WebTrackBar::Wheel(int pixels) {
-    // What is left over from turns one way does not count against a turn the other way: a
-    // reversing notch after a part-notch remainder moves at once, as the desktop's wheel does.
-    if ((pixels < 0 && wheel_ > 0) || (pixels > 0 && wheel_ < 0))
-        wheel_ = 0;
-    wheel_ += pixels;
-    const int notches = wheel_ / kNotch;
-    wheel_ %= kNotch;
-    if (notches != 0)
-        MoveTo(position_ + notches * kLinesPerNotch * lineSize_);
-}
-
-void WebTrackBar::MoveTo(int position) {
-    position_ = std::clamp(position, min_, max_);
-    web_set_value(Id(), position_);
-    events_.Scrolled(position_);
+    rules_.PressInChannel(x >= centre);
 }
 
 }  // namespace platform::web

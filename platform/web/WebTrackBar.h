@@ -3,16 +3,15 @@
 #include <memory>
 
 #include "platform/backend/Inbound.h"
+#include "platform/slider/SliderRules.h"
 #include "platform/web/WebElement.h"
 
 namespace platform::web {
 
-// The slider: the browser's range input, which moves as a track bar moves rather than as the
-// browser's own slider would. The arrow keys move by the line size, Page Up and Page Down by the
-// page size (Page Down to the right), Home and End to the ends; a press in the channel moves by
-// the page size towards the pointer, the thumb follows a drag, a wheel notch moves three lines.
-// Every one of these is reported, also one that leaves the position where it was; setting the
-// position from the program reports nothing.
+// The slider: the browser's range input, drawn and hit-tested here and moved by the slider's
+// rules (platform/slider) with the range input's hints: Up and Page Up raise the position, as a
+// range input's do. Every move is reported, also one that leaves the position where it was;
+// setting the position from the program reports nothing.
 class WebTrackBar : public WebNativeControl<backend::NativeTrackBar> {
 public:
     WebTrackBar(WebBackend& backend, backend::TrackBarEvents& events);
@@ -20,9 +19,11 @@ public:
     void SetBounds(const Rect& bounds) override;
     void SetRange(int min, int max) override;
     void SetPosition(int position) override;
-    void SetLineSize(int size) override { lineSize_ = size; }
-    void SetPageSize(int size) override { pageSize_ = size; }
-    void SetValueText(const std::string& words) override { web_set_value_text(Id(), words.c_str()); }
+    void SetLineSize(int size) override { rules_.SetLineSize(size); }
+    void SetPageSize(int size) override { rules_.SetPageSize(size); }
+    void SetValueText(const std::string& words) override {
+        web_set_value_text(Id(), words.c_str());
+    }
 
     void OnPageEvent(const PageEvent& event) override;
 
@@ -34,22 +35,12 @@ public:
 private:
     void Key(int key, bool shift);
     void Press(int x, int y, int reach);
-    void Drag(int x);
-    void Wheel(int pixels);
-    // Moves to `position`, within the range, and reports it.
-    void MoveTo(int position);
     void DrawTicks();
 
-    backend::TrackBarEvents& events_;
+    slider::SliderRules rules_;
     int width_ = 0;
-    int min_ = 0;
-    int max_ = 10;
-    int position_ = 0;
-    int lineSize_ = 1;
-    int pageSize_ = 2;
     bool dragging_ = false;
     double grip_ = 0;
-    int wheel_ = 0;
 };
 
 }  // namespace platform::web

@@ -533,7 +533,7 @@ mergeInto(LibraryManager.library, {
             }
             var words = document.createElement('p');
             words.id = 'box-text';
-            words.textContent = message.replace(/\r\n/g, '\n');
+            words.textContent = message;
             body.appendChild(words);
             var buttons = document.createElement('div');
             buttons.className = 'buttons';

@@ -136,8 +136,8 @@ private:
 
 // The controls whose procedure is replaced, with the procedure each had. Looked up in the
 // process: the system's subclassing (SetWindowSubclass) keeps its data in a window property,
-// and under Wine reading one is a request to the Wine server, three for every message the
-// control receives: 368 such requests while the window opened, against a bare window's 36.
+// and under Wine reading one is a request to the Wine server, several for every message the
+// control receives (docs/measurements.md).
 struct Replaced {
     HWND window;
     WNDPROC original;

@@ -97,7 +97,7 @@ LRESULT CALLBACK Win32Backend::ApplicationWindowProc(HWND window, UINT message, 
             case kRunDeferred:
                 if (auto* self =
                         reinterpret_cast<Win32Backend*>(GetWindowLongPtrW(window, GWLP_USERDATA)))
-                    self->RunDeferred();
+                    self->deferred_.RunOne();
                 handled = true;
                 break;
             case WM_COMMAND:
@@ -124,16 +124,8 @@ LRESULT CALLBACK Win32Backend::ApplicationWindowProc(HWND window, UINT message, 
     return result;
 }
 
-void Win32Backend::RunDeferred() {
-    if (deferred_.empty())
-        return;
-    std::function<void()> task = std::move(deferred_.front());
-    deferred_.pop_front();
-    platform::Guarded(task);
-}
-
-std::unique_ptr<backend::NativeForm> Win32Backend::CreateForm(TForm& form) {
-    return MakeNativeForm(*this, form);
+std::unique_ptr<backend::NativeForm> Win32Backend::CreateForm(backend::FormEvents& events) {
+    return MakeNativeForm(*this, events);
 }
 std::unique_ptr<backend::NativeTrackBar> Win32Backend::CreateTrackBar(
     backend::TrackBarEvents& events) {
@@ -173,6 +165,19 @@ static_assert(static_cast<int>(backend::SystemColor::Window) == COLOR_WINDOW);
 static_assert(static_cast<int>(backend::SystemColor::WindowText) == COLOR_WINDOWTEXT);
 static_assert(static_cast<int>(backend::SystemColor::ButtonFace) == COLOR_BTNFACE);
 static_assert(static_cast<int>(backend::SystemColor::MenuBar) == COLOR_MENUBAR);
+
+// The system's track bar: Up and Page Up lower the position, and so does a wheel notch away from
+// the user; a notch moves the lines the user has set for the wheel, or a page.
+backend::SliderHints Win32Backend::PlatformSliderHints() {
+    UINT lines = 3;
+    if (!SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0))
+        lines = 3;
+    const int perNotch = lines == WHEEL_PAGESCROLL || lines > 10000 ? 0 : static_cast<int>(lines);
+    return {.upRaises = false,
+            .wheelAwayRaises = false,
+            .wheelLinesPerNotch = perNotch,
+            .wheelAtMostAPage = false};
+}
 
 Rgb Win32Backend::SystemColorValue(backend::SystemColor color) {
     const COLORREF colour = GetSysColor(static_cast<int>(color));
@@ -236,7 +241,7 @@ void Win32Backend::QuitMessageLoop() {
 }
 
 void Win32Backend::Defer(std::function<void()> task) {
-    deferred_.push_back(std::move(task));
+    deferred_.Push(std::move(task));
     PostMessageW(applicationWindow_, kRunDeferred, 0, 0);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <deque>
 #include <functional>
 
 #include "platform/backend/Backend.h"
+#include "platform/backend/DeferredTasks.h"
 #include "platform/win32/GdiSurfaces.h"
 #include "platform/win32/WinApi.h"
 
@@ -19,7 +19,7 @@ public:
     Win32Backend(const Win32Backend&) = delete;
     Win32Backend& operator=(const Win32Backend&) = delete;
 
-    std::unique_ptr<backend::NativeForm> CreateForm(TForm& form) override;
+    std::unique_ptr<backend::NativeForm> CreateForm(backend::FormEvents& events) override;
     std::unique_ptr<backend::NativeTrackBar> CreateTrackBar(
         backend::TrackBarEvents& events) override;
     std::unique_ptr<backend::NativeEdit> CreateEdit(backend::EditEvents& events) override;
@@ -27,6 +27,7 @@ public:
     int ScreenPixelsPerInch() override;
     int TextHeight(const backend::FontDescription& font) override;
     Rgb SystemColorValue(backend::SystemColor color) override;
+    backend::SliderHints PlatformSliderHints() override;
 
     std::string ExecutableFileName() override;
     std::string LowerCase(const std::string& text) override;
@@ -50,7 +51,6 @@ public:
 private:
     static LRESULT CALLBACK ApplicationWindowProc(HWND window, UINT message, WPARAM wParam,
                                                   LPARAM lParam);
-    void RunDeferred();
     bool MovedFocusByTab(const MSG& message);
 
     backend::Backend* previous_ = nullptr;
@@ -59,7 +59,7 @@ private:
     ATOM formClass_ = 0;
     HICON icon_ = nullptr;
     GdiPictureCache pictures_;
-    std::deque<std::function<void()>> deferred_;
+    backend::DeferredTasks deferred_;
 };
 
 // A font of the given face and character height, as the windows of this back end use it. The

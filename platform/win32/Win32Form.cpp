@@ -2,7 +2,6 @@
 
 #include <cstddef>
 
-#include "platform/controls/Form.h"
 #include "platform/core/Exceptions.h"
 #include "platform/win32/GdiCanvas.h"
 #include "platform/win32/Utf16.h"
@@ -56,8 +55,8 @@ void FocusChild(HWND child) {
         ::SetFocus(child);
 }
 
-Win32FormWindow::Win32FormWindow(Win32Backend& backend, TForm& form)
-    : Win32NativeControl(backend, CreateFormWindow(backend)), events_(form) {
+Win32FormWindow::Win32FormWindow(Win32Backend& backend, backend::FormEvents& events)
+    : Win32NativeControl(backend, CreateFormWindow(backend)), events_(events) {
     SetWindowLongPtrW(Handle(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     if (HICON icon = backend.Icon()) {
         SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
@@ -292,8 +291,9 @@ bool Win32FormWindow::HasFocusedControl() const {
     return focus_ != nullptr || (focus && IsChild(Handle(), focus));
 }
 
-std::unique_ptr<backend::NativeForm> MakeNativeForm(Win32Backend& backend, TForm& form) {
-    return std::make_unique<Win32FormWindow>(backend, form);
+std::unique_ptr<backend::NativeForm> MakeNativeForm(Win32Backend& backend,
+                                                    backend::FormEvents& events) {
+    return std::make_unique<Win32FormWindow>(backend, events);
 }
 
 }  // namespace platform::win32

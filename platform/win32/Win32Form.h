@@ -7,8 +7,6 @@
 #include "platform/backend/NativeControls.h"
 #include "platform/win32/Win32Window.h"
 
-class TForm;
-
 namespace platform::win32 {
 
 // The top-level window of a form: an overlapped window with a sizeable frame and the minimise and
@@ -16,7 +14,7 @@ namespace platform::win32 {
 // leaves its child windows out; it paints each area once, off screen first.
 class Win32FormWindow : public Win32NativeControl<backend::NativeForm> {
 public:
-    Win32FormWindow(Win32Backend& backend, TForm& form);
+    Win32FormWindow(Win32Backend& backend, backend::FormEvents& events);
     ~Win32FormWindow() override;
 
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -53,6 +51,7 @@ private:
     Rgb backgroundColour_ = 0;
 };
 
-std::unique_ptr<backend::NativeForm> MakeNativeForm(Win32Backend& backend, TForm& form);
+std::unique_ptr<backend::NativeForm> MakeNativeForm(Win32Backend& backend,
+                                                    backend::FormEvents& events);
 
 }  // namespace platform::win32

@@ -1,8 +1,5 @@
 // The process's real entry on Windows: the back end's start-up before the program's entry
 // function, and its clean-up after.
-#include <cstdio>
-#include <exception>
-
 #include "platform/application/Startup.h"
 #include "platform/win32/Win32Backend.h"
 #include "platform/win32/WinApi.h"
@@ -28,14 +25,7 @@ int Run() {
 // The program reads no command line and takes the show command from the start-up information, so
 // none of the arguments is read.
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    try {
-        return Run();
-    } catch (const std::exception& e) {
-        // Only the back end's own start-up comes here, before there is an application to show a
-        // box: the window system refused its classes or its hidden window.
-        std::fprintf(stderr, "The program cannot start: %s\n", e.what());
-    } catch (...) {
-        std::fprintf(stderr, "The program cannot start.\n");
-    }
-    return 1;
+    // Only the back end's own start-up fails there, before there is an application to show a
+    // box: the window system refused its classes or its hidden window.
+    return platform::ExitCodeOfStart(&Run);
 }

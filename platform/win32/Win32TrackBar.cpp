@@ -1,5 +1,6 @@
 #include "platform/win32/Win32TrackBar.h"
 
+#include "platform/slider/WheelNotches.h"
 #include "platform/win32/AccessibleValueText.h"
 #include "platform/win32/Utf16.h"
 #include "platform/win32/Win32Window.h"
@@ -30,23 +31,18 @@ public:
 
     void Scrolled() override { events_.Scrolled(Position()); }
 
-    // As the system's own track bar turns: each notch away from the user moves towards the
-    // minimum by the wheel's scroll lines (a page if it scrolls by pages), each notch towards the
-    // user towards the maximum, and the parent is told as for a line step.
+    // As the system's own track bar turns, by the back end's slider hints (the wheel's scroll
+    // lines, or a page), and the parent is told as for a line step.
     void TurnWheel(int delta) override {
-        wheel_ += delta;
-        const int notches = wheel_ / WHEEL_DELTA;
-        wheel_ %= WHEEL_DELTA;
+        const int notches = wheel_.Add(delta);
         if (notches == 0)
             return;
-        UINT lines = 3;
-        SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
-        const int step = lines == WHEEL_PAGESCROLL
-                             ? static_cast<int>(SendMessageW(Handle(), TBM_GETPAGESIZE, 0, 0))
-                             : static_cast<int>(lines) *
-                                   static_cast<int>(SendMessageW(Handle(), TBM_GETLINESIZE, 0, 0));
-        SendMessageW(Handle(), TBM_SETPOS, TRUE, Position() - notches * step);
-        const WORD code = notches > 0 ? TB_LINEUP : TB_LINEDOWN;
+        const int move =
+            slider::WheelMove(Backend().PlatformSliderHints(), notches,
+                              static_cast<int>(SendMessageW(Handle(), TBM_GETLINESIZE, 0, 0)),
+                              static_cast<int>(SendMessageW(Handle(), TBM_GETPAGESIZE, 0, 0)));
+        SendMessageW(Handle(), TBM_SETPOS, TRUE, Position() + move);
+        const WORD code = move < 0 ? TB_LINEUP : TB_LINEDOWN;
         SendMessageW(GetParent(Handle()), WM_HSCROLL, MAKEWPARAM(code, 0),
                      reinterpret_cast<LPARAM>(Handle()));
     }
@@ -73,7 +69,7 @@ private:
 
     backend::TrackBarEvents& events_;
     AccessibleValueText valueText_{Handle()};
-    int wheel_ = 0;
+    slider::WheelNotches wheel_{WHEEL_DELTA};
 };
 
 }  // namespace

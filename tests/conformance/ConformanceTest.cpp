@@ -2,9 +2,13 @@
 // slider, a box and two graphic controls, driven as a user would drive it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/application/Application.h"
+#include "platform/application/MessageBox.h"
+#include "platform/backend/Backend.h"
 #include "platform/controls/Edit.h"
 #include "platform/controls/Form.h"
 #include "platform/controls/Image.h"
@@ -16,26 +20,38 @@ namespace {
 
 using conformance::Key;
 
-// A box that counts what its native side reports.
+// A box that counts what its native side reports, and fails on it when told to.
 class CountingEdit : public TEdit {
 public:
     using TEdit::TEdit;
     int reports = 0;
+    bool fail = false;
+    int thrown = 0;
 
 protected:
     void OnTextChanged(std::string text) override {
         ++reports;
         TEdit::OnTextChanged(std::move(text));
+        if (fail) {
+            ++thrown;
+            throw Exception("The box's handler failed");
+        }
     }
 };
 
-// A graphic control that counts its paints and covers its rectangle.
+// A graphic control that counts its paints and covers its rectangle, or fails when told to.
 class Patch : public TGraphicControl {
 public:
     using TGraphicControl::TGraphicControl;
     int paints = 0;
+    bool fail = false;
+    int thrown = 0;
     void Paint(platform::Canvas& canvas) override {
         ++paints;
+        if (fail) {
+            ++thrown;
+            throw Exception("The picture's paint failed");
+        }
         canvas.FillRect(BoundsRect(), 0x336699);
     }
 };
@@ -74,19 +90,27 @@ protected:
     std::vector<int> seen;
 };
 
+// Which way Up and Page Up go, and how far a wheel notch goes, is the platform's own slider's; the
+// back end says so in its hints, and its slider must do exactly that.
+platform::backend::SliderHints Hints() {
+    return platform::backend::CurrentBackend().PlatformSliderHints();
+}
+
 TEST_F(Seam, EverySliderNotificationReachesTheHandlerWithThePositionUpToDate) {
-    // Which way Page Up and Page Down go is the platform's own slider's (a track bar's Page Down
-    // moves right, a Qt slider's left); that they move by the page size, and back, is the rule.
-    constexpr int kEitherWay = 0;
+    const int up = Hints().upRaises ? 1 : -1;
     struct Press {
         const char* what;
         Key key;
-        int position;  // kEitherWay: the page size either way from where the slider was
+        int position;
     };
     const Press presses[] = {
         {"Right", Key::Right, 26},
         {"Left", Key::Left, 25},
-        {"Page Down moves by the page size", Key::PageDown, kEitherWay},
+        {"Up", Key::Up, 25 + up},
+        {"Down moves back", Key::Down, 25},
+        {"Page Up moves by the page size", Key::PageUp, 25 + 2 * up},
+        {"Page Down moves back", Key::PageDown, 25},
+        {"Page Down again", Key::PageDown, 25 - 2 * up},
         {"Page Up moves back", Key::PageUp, 25},
         {"End", Key::End, 49},
         {"Right at the end moves nothing and is reported", Key::Right, 49},
@@ -94,18 +118,14 @@ TEST_F(Seam, EverySliderNotificationReachesTheHandlerWithThePositionUpToDate) {
         {"Left at the start moves nothing and is reported", Key::Left, 1},
     };
     for (const Press& p : presses) {
-        const int before = bar->Position();
         seen.clear();
         driver->Press(*bar, p.key);
-        const int expected = p.position != kEitherWay   ? p.position
-                             : bar->Position() < before ? before - 2
-                                                        : before + 2;
         // The step, and where the system sends one, the end of the scroll: each once.
         ASSERT_FALSE(seen.empty()) << p.what;
         EXPECT_LE(seen.size(), 2u) << p.what;
         for (const int position : seen)
-            EXPECT_EQ(position, expected) << p.what;
-        EXPECT_EQ(bar->Position(), expected) << p.what;
+            EXPECT_EQ(position, p.position) << p.what;
+        EXPECT_EQ(bar->Position(), p.position) << p.what;
     }
 }
 
@@ -150,7 +170,15 @@ TEST_F(Seam, TabGoesThroughTheControlsInTabOrderSelectingTheBoxsText) {
 }
 
 TEST_F(Seam, AWheelTurnOverTheWindowTurnsTheSliderWhereverTheFocusIs) {
+    // One notch towards the user: the hinted lines of the line size (or a page), at most a page
+    // where the platform bounds it, towards the minimum where a notch away raises the position.
+    const platform::backend::SliderHints hints = Hints();
+    int step = hints.wheelLinesPerNotch > 0 ? hints.wheelLinesPerNotch * 1 : 2;
+    if (hints.wheelAtMostAPage && step > 2)
+        step = 2;
+    const int expected = 25 + (hints.wheelAwayRaises ? -step : step);
     for (const bool boxFocused : {false, true}) {
+        SCOPED_TRACE(boxFocused ? "with the box focused" : "with the slider focused");
         if (boxFocused)
             driver->Press(*bar, Key::Tab);
         ASSERT_EQ(edit->Focused(), boxFocused);
@@ -158,9 +186,96 @@ TEST_F(Seam, AWheelTurnOverTheWindowTurnsTheSliderWhereverTheFocusIs) {
         seen.clear();
         driver->Wheel(form);
         driver->Flush();
-        ASSERT_FALSE(seen.empty()) << (boxFocused ? "with the box focused" : "");
-        EXPECT_NE(bar->Position(), 25);
-        EXPECT_EQ(seen.back(), bar->Position());
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(bar->Position(), expected);
+        EXPECT_EQ(seen.back(), expected);
+    }
+}
+
+// A failure that escapes a handler of the user's action is the application's error box: one box
+// for each failure, once its event is done (a paint's only after the paint has ended, with the
+// other pictures drawn), and then the loop goes on and the focus is where it was. A track bar
+// that reports the end of a key's scroll at the key's release runs the slider's handler twice, and
+// each failure is its own box.
+TEST_F(Seam, AFailureInAHandlerIsOneBoxAfterItsEventAndTheLoopGoesOn) {
+    TApplication app;
+    int sliderThrown = 0;
+    struct Box {
+        std::string text;
+        int farPaints;
+    };
+    std::vector<Box> boxes;
+    struct Hook {
+        platform::MessageBoxHook previous;
+        ~Hook() { platform::SetMessageBoxHook(std::move(previous)); }
+    } hook{platform::SetMessageBoxHook([&](const platform::MessageBoxRequest& request) {
+        boxes.push_back({request.text, far->paints});
+        return platform::BoxAnswer::Ok;
+    })};
+    struct Case {
+        const char* what;
+        TWinControl* focus;
+        bool paint;
+        std::function<void()> fail;
+        std::function<void()> event;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a throwing slider handler", bar, false,
+         [&] {
+             bar->SetOnChange([&sliderThrown](TObject*) {
+                 ++sliderThrown;
+                 throw Exception("The slider's handler failed");
+             });
+         },
+         [&] { driver->Press(*bar, Key::Right); }, "The slider's handler failed."},
+        {"a throwing text handler", edit, false, [&] { edit->fail = true; },
+         [&] { driver->Type(*edit, "7"); }, "The box's handler failed."},
+        {"a throwing paint", bar, true, [&] { near->fail = true; },
+         [&] {
+             near->SetVisible(false);
+             near->SetVisible(true);
+             far->SetVisible(false);
+             far->SetVisible(true);
+             driver->Flush();
+         },
+         "The picture's paint failed."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        driver->Flush();
+        if (c.focus == edit)
+            driver->Press(*bar, Key::Tab);
+        ASSERT_TRUE(c.focus->Focused());
+        boxes.clear();
+        far->paints = 0;
+        sliderThrown = edit->thrown = near->thrown = 0;
+        c.fail();
+        c.event();
+        driver->Flush();
+        const int thrown = sliderThrown + edit->thrown + near->thrown;
+        ASSERT_GE(thrown, 1) << "the handler did not run";
+        ASSERT_EQ(boxes.size(), static_cast<std::size_t>(thrown));
+        EXPECT_EQ(boxes[0].text, c.text);
+        if (c.paint) {
+            EXPECT_GE(boxes[0].farPaints, 1) << "the box came before the other pictures were drawn";
+        }
+
+        // The loop goes on: a task deferred now runs, and the slider still reports.
+        bool ran = false;
+        platform::backend::CurrentBackend().Defer([&ran] { ran = true; });
+        driver->Flush();
+        EXPECT_TRUE(ran);
+        EXPECT_TRUE(c.focus->Focused()) << "the focus was not handed back";
+        near->fail = edit->fail = false;
+        bar->SetOnChange([this](TObject*) { seen.push_back(bar->Position()); });
+        if (c.focus == edit)
+            driver->Press(*edit, Key::Tab);
+        seen.clear();
+        driver->Press(*bar, Key::Home);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.back(), 1);
+        EXPECT_EQ(boxes.size(), static_cast<std::size_t>(thrown)) << "a box came again";
     }
 }
 

@@ -4,8 +4,8 @@
 #include "platform/controls/Edit.h"
 #include "platform/controls/Form.h"
 #include "platform/graphics/ImageCanvas.h"
+#include "platform/headless/HeadlessBackend.h"
 #include "tests/conformance/SeamDriver.h"
-#include "tests/support/HeadlessBackend.h"
 
 namespace conformance {
 namespace {
@@ -19,6 +19,9 @@ public:
     void Open(TForm& form) override { form.Show(); }
     void Press(TWinControl& control, Key key) override {
         Backend().Press(control.Native(), static_cast<HeadlessBackend::Key>(key));
+    }
+    void Type(TEdit& edit, const std::string& text) override {
+        Backend().Type(static_cast<platform::backend::NativeEdit&>(edit.Native()), text);
     }
     void Wheel(TForm& form) override { Backend().Wheel(form.Window()); }
     void Flush() override { Backend().Flush(); }

@@ -17,7 +17,7 @@ namespace conformance {
 namespace {
 
 QWidget* WidgetOf(const TWinControl& control) {
-    return platform::qt::WidgetOf(control);
+    return platform::qt::WidgetOf(control.Native());
 }
 
 class QtDriver : public SeamDriver {
@@ -33,6 +33,9 @@ public:
     void Press(TWinControl& control, Key key) override {
         QTest::keyClick(WidgetOf(control), QtKey(key));
     }
+    void Type(TEdit& edit, const std::string& text) override {
+        QTest::keyClicks(WidgetOf(edit), QString::fromStdString(text));
+    }
     void Wheel(TForm& form) override {
         QWidget* window = WidgetOf(form);
         const QPointF at(2, 2);
@@ -40,9 +43,12 @@ public:
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(window, &wheel);
     }
+    // Twice: what a paint defers is a timer of the next turn.
     void Flush() override {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
+        for (int turn = 0; turn < 2; ++turn) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
     }
     std::string SelectedText(TEdit& edit) override {
         auto* box = qobject_cast<QLineEdit*>(WidgetOf(edit));
@@ -68,6 +74,10 @@ private:
                 return Qt::Key_Left;
             case Key::Right:
                 return Qt::Key_Right;
+            case Key::Up:
+                return Qt::Key_Up;
+            case Key::Down:
+                return Qt::Key_Down;
             case Key::PageUp:
                 return Qt::Key_PageUp;
             case Key::PageDown:

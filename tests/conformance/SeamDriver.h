@@ -13,7 +13,7 @@ class TEdit;
 
 namespace conformance {
 
-enum class Key { Left, Right, PageUp, PageDown, Home, End, Tab, ShiftTab };
+enum class Key { Left, Right, Up, Down, PageUp, PageDown, Home, End, Tab, ShiftTab };
 
 // What a user does to a window through one back end, and what its window system then shows. The
 // suite is written once against this; each back end brings one implementation.
@@ -25,10 +25,12 @@ public:
     virtual void Open(TForm& form) = 0;
     // The user presses `key` while `control` has the focus.
     virtual void Press(TWinControl& control, Key key) = 0;
+    // The user types `text` into the box, which has the focus.
+    virtual void Type(TEdit& edit, const std::string& text) = 0;
     // One wheel notch towards the user, with the pointer over the form where no control lies.
     virtual void Wheel(TForm& form) = 0;
-    // Lets the window system deliver what it holds back, paints above all, and returns when it
-    // has done so.
+    // Lets the window system deliver what it holds back, paints above all, and what those defer
+    // (a failure in a paint is reported from the loop), and returns when it has done so.
     virtual void Flush() = 0;
     // The text selected in the box.
     virtual std::string SelectedText(TEdit& edit) = 0;

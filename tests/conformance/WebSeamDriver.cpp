@@ -39,6 +39,15 @@ public:
         event.b = key == Key::ShiftTab;
         Backend().Dispatch(event);
     }
+    // The page's input takes the text, then tells the module, as it does for the user's typing.
+    void Type(TEdit& edit, const std::string& text) override {
+        auto& box = dynamic_cast<platform::web::WebEdit&>(edit.Native());
+        box.SetText(box.Text() + text);
+        PageEvent event;
+        event.kind = PageEvent::TextInput;
+        event.element = ElementOf(edit);
+        Backend().Dispatch(event);
+    }
     void Wheel(TForm& form) override {
         PageEvent event;
         event.kind = PageEvent::Wheel;
@@ -46,7 +55,11 @@ public:
         event.a = 100;
         Backend().Dispatch(event);
     }
-    void Flush() override { Backend().Settle(); }
+    // Twice: what a paint defers waits for the loop's next turn.
+    void Flush() override {
+        Backend().Settle();
+        Backend().Settle();
+    }
     std::string SelectedText(TEdit& edit) override {
         return dynamic_cast<platform::web::WebEdit&>(edit.Native()).SelectedText();
     }
@@ -65,6 +78,10 @@ private:
                 return PageEvent::Left;
             case Key::Right:
                 return PageEvent::Right;
+            case Key::Up:
+                return PageEvent::Up;
+            case Key::Down:
+                return PageEvent::Down;
             case Key::PageUp:
                 return PageEvent::PageUp;
             case Key::PageDown:

@@ -48,6 +48,10 @@ public:
         SendMessageW(window, WM_KEYDOWN, code, 1);
         SendMessageW(window, WM_KEYUP, code, 0xC0000001);
     }
+    void Type(TEdit& edit, const std::string& text) override {
+        for (const wchar_t c : platform::win32::Widen(text))
+            SendMessageW(WindowOf(edit), WM_CHAR, c, 1);
+    }
     void Wheel(TForm& form) override {
         POINT at{2, 2};
         ClientToScreen(WindowOf(form), &at);
@@ -113,6 +117,10 @@ private:
                 return VK_LEFT;
             case Key::Right:
                 return VK_RIGHT;
+            case Key::Up:
+                return VK_UP;
+            case Key::Down:
+                return VK_DOWN;
             case Key::PageUp:
                 return VK_PRIOR;
             case Key::PageDown:

@@ -4,14 +4,14 @@
 
 #include <cstdlib>
 
+#include "platform/posix/Utf8CharacterType.h"
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/QtBackend.h"
-#include "platform/qt/Utf8CharacterType.h"
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("QT_SCALE_FACTOR", "2", 1);
-    platform::qt::ChooseUtf8CharacterType();
+    platform::posix::ChooseUtf8CharacterType();
     testing::InitGoogleTest(&argc, argv);
     platform::qt::QtApplication qt(argc, argv);
     platform::qt::QtBackend backend;

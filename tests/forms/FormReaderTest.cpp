@@ -7,7 +7,7 @@
 #include "platform/controls/TrackBar.h"
 #include "platform/core/Resources.h"
 #include "platform/forms/FormReader.h"
-#include "tests/support/HeadlessBackend.h"
+#include "platform/headless/HeadlessBackend.h"
 
 namespace {
 

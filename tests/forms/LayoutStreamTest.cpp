@@ -7,7 +7,7 @@
 
 #include "LayoutText.h"
 #include "platform/core/Exceptions.h"
-#include "platform/forms/stream/LayoutStream.h"
+#include "platform/stream/LayoutStream.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include <optional>
 #include <string>
 
-#include "platform/qt/Utf8CharacterType.h"
+#include "platform/posix/Utf8CharacterType.h"
 
 namespace {
 
-const char* const kVariables[] = {"LANG",       "LC_ALL",      "LC_CTYPE",       "LC_NUMERIC",
-                                  "LC_TIME",    "LC_COLLATE",  "LC_MONETARY",    "LC_MESSAGES",
-                                  "LC_PAPER",   "LC_NAME",     "LC_ADDRESS",     "LC_TELEPHONE",
-                                  "LC_MEASUREMENT", "LC_IDENTIFICATION"};
+const char* const kVariables[] = {
+    "LANG",       "LC_ALL",       "LC_CTYPE",       "LC_NUMERIC",       "LC_TIME",
+    "LC_COLLATE", "LC_MONETARY",  "LC_MESSAGES",    "LC_PAPER",         "LC_NAME",
+    "LC_ADDRESS", "LC_TELEPHONE", "LC_MEASUREMENT", "LC_IDENTIFICATION"};
 
 std::optional<std::string> Variable(const char* name) {
     const char* value = std::getenv(name);
@@ -71,7 +71,7 @@ TEST_F(CharacterType, IsUtf8AfterTheToolkitReadsTheEnvironment) {
             setenv(name.c_str(), value.c_str(), 1);
         std::setlocale(LC_ALL, "C");
 
-        platform::qt::ChooseUtf8CharacterType();
+        platform::posix::ChooseUtf8CharacterType();
 
         EXPECT_EQ(Variable("LC_CTYPE"), c.characterType) << c.label;
         EXPECT_EQ(Variable("LC_MESSAGES"), c.messages) << c.label;

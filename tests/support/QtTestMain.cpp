@@ -4,15 +4,15 @@
 
 #include <cstdlib>
 
+#include "platform/posix/Utf8CharacterType.h"
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/QtBackend.h"
-#include "platform/qt/Utf8CharacterType.h"
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // The locale the program itself starts the toolkit with.
-    platform::qt::ChooseUtf8CharacterType();
+    platform::posix::ChooseUtf8CharacterType();
     testing::InitGoogleTest(&argc, argv);
     platform::qt::QtApplication qt(argc, argv);
     platform::qt::QtBackend backend;

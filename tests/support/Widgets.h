@@ -9,7 +9,7 @@
 // The Qt widget behind a windowed control, for tests that drive it as a user would.
 template <class W = QWidget>
 W* Widget(const TWinControl* control) {
-    return static_cast<W*>(platform::qt::WidgetOf(*control));
+    return static_cast<W*>(platform::qt::WidgetOf(control->Native()));
 }
 
 inline QRect QRectOf(const platform::Rect& r) {

@@ -175,7 +175,7 @@ def case_keys(program):
     program.shows(1, "Home")
     check(program.position() == 1, "Home gives %d" % program.position())
     for position in range(2, 50):
-        program.page.key("Right" if position % 2 else "Down")
+        program.page.key("Right" if position % 2 else "Up")
         program.shows(step_of(position), "position %d" % position)
         check(program.position() == position, "the slider stands at %d, not %d"
               % (program.position(), position))
@@ -199,8 +199,9 @@ def case_keys(program):
     program.page.key("Tab")
     program.page.key("Right")
     program.shows(1, "Right at the end")
-    for key, position in (("PageUp", 47), ("PageUp", 45), ("PageDown", 47), ("Left", 46),
-                          ("Up", 45), ("End", 49), ("Home", 1), ("Left", 1)):
+    # Page Down, Down and Left go towards the start, as a range input's do.
+    for key, position in (("PageDown", 47), ("PageDown", 45), ("PageUp", 47), ("Left", 46),
+                          ("Down", 45), ("Up", 46), ("End", 49), ("Home", 1), ("Left", 1)):
         program.page.key(key)
         program.shows(step_of(position), key)
         check(program.position() == position, "%s gives %d, not %d"
@@ -241,23 +242,24 @@ def case_channel(program):
 
 
 def case_wheel(program):
-    """The wheel over the window turns the disk, wherever the focus is."""
+    """The wheel over the window turns the disk, wherever the focus is: a notch away from the
+    user raises the position by three, as Page Up does."""
     program.ready()
-    program.page.wheel(260, 237, 100)
+    program.page.wheel(260, 237, -100)
     program.shows(4, "a notch over the disk")
     program.page.key("Tab")
     check(program.focused() == "edit", "Tab gave the focus to %r" % program.focused())
-    program.page.wheel(300, 560, -100)
+    program.page.wheel(300, 560, 100)
     program.shows(1, "a notch back over the window, the box focused")
-    program.page.wheel(SLIDER_LEFT + 100, THUMB_Y, 100)
+    program.page.wheel(SLIDER_LEFT + 100, THUMB_Y, -100)
     program.shows(4, "a notch over the slider")
     check(program.position() == 28, "the wheel gives %d" % program.position())
     # Part of a notch (a fine-grained wheel, a zoomed page) moves nothing yet; a whole notch the
     # other way then moves back at once, not held up by what was left over.
-    program.page.wheel(SLIDER_LEFT + 100, THUMB_Y, 60)
+    program.page.wheel(SLIDER_LEFT + 100, THUMB_Y, -60)
     program.ready()
     check(program.position() == 28, "part of a notch gives %d" % program.position())
-    program.page.wheel(SLIDER_LEFT + 100, THUMB_Y, -100)
+    program.page.wheel(SLIDER_LEFT + 100, THUMB_Y, 100)
     program.shows(1, "a reversing notch after part of one")
     check(program.position() == 25, "the reversing notch gives %d" % program.position())
 

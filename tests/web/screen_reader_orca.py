@@ -68,12 +68,12 @@ try:
                                % opening)
     elif others and (ORCA_MAJOR >= 44 or others != [NOT_TURNED]):
         speech.failures.append("the opening says the words again: %r" % opening)
-    # Page Down goes right on the page, as a range input's does.
+    # Page Down goes left on the page, as a range input's does.
     for what, press, expected in [
             ("Right (25 to 26)", "Right", [words(2)]),
             ("Left (26 to 25)", "Left", [words(1)]),
-            ("Page Down (25 to 27)", "Next", [words(3)]),
-            ("Page Up (27 to 25)", "Prior", [words(1)]),
+            ("Page Down (25 to 23)", "Next", [words(23)]),
+            ("Page Up (23 to 25)", "Prior", [words(1)]),
             ("Home (25 to 1)", "Home", [NOT_TURNED + ", at the start"]),
             ("End (1 to 49)", "End", [NOT_TURNED + ", at the end"]),
             ("Left (49 to 48)", "Left", [words(24)]),

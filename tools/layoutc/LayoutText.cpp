@@ -5,7 +5,7 @@
 #include <iterator>
 #include <limits>
 
-#include "platform/forms/stream/LayoutStream.h"
+#include "platform/stream/LayoutStream.h"
 
 namespace {
 

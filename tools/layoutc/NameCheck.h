@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/forms/Published.h"
-#include "platform/forms/stream/LayoutStream.h"
+#include "platform/stream/LayoutStream.h"
 
 // A form class the layout compiler knows: what the form reader will check its layout against.
 struct KnownForm {

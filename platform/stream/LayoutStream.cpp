@@ -1,4 +1,4 @@
-#include "platform/forms/stream/LayoutStream.h"
+#include "platform/stream/LayoutStream.h"
 
 #include <string>
 

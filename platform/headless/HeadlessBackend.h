@@ -1,11 +1,11 @@
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/backend/Backend.h"
+#include "platform/backend/DeferredTasks.h"
 #include "platform/backend/MessageBoxRequest.h"
 
 // A back end without a window system: every native control keeps what it is told, a slider and a
@@ -19,7 +19,8 @@ public:
     HeadlessBackend();
     ~HeadlessBackend() override;
 
-    std::unique_ptr<platform::backend::NativeForm> CreateForm(TForm& form) override;
+    std::unique_ptr<platform::backend::NativeForm> CreateForm(
+        platform::backend::FormEvents& events) override;
     std::unique_ptr<platform::backend::NativeTrackBar> CreateTrackBar(
         platform::backend::TrackBarEvents& events) override;
     std::unique_ptr<platform::backend::NativeEdit> CreateEdit(
@@ -29,21 +30,32 @@ public:
     // Every font measures as the stored layout's was made with, so nothing is scaled.
     int TextHeight(const platform::backend::FontDescription&) override { return 13; }
     platform::Rgb SystemColorValue(platform::backend::SystemColor) override { return 0xF0F0F0; }
+    // A Linux desktop's slider: Up and Page Up raise the position, a notch away from the user too,
+    // three lines a notch and at most a page.
+    platform::backend::SliderHints PlatformSliderHints() override {
+        return {.upRaises = true,
+                .wheelAwayRaises = true,
+                .wheelLinesPerNotch = 3,
+                .wheelAtMostAPage = true};
+    }
     std::string ExecutableFileName() override { return "cipherdisk"; }
     std::string LowerCase(const std::string& text) override;
     void SetApplicationIcon(platform::Bytes) override {}
 
     void RunMessageLoop() override;
     void QuitMessageLoop() override { quit_ = true; }
-    void Defer(std::function<void()> task) override { tasks_.push_back(std::move(task)); }
+    void Defer(std::function<void()> task) override { tasks_.Push(std::move(task)); }
     platform::BoxAnswer ShowMessageBox(const platform::MessageBoxRequest& request) override;
 
     // What a user does. The keys a slider or a box understands, and Tab.
-    enum class Key { Left, Right, PageUp, PageDown, Home, End, Tab, ShiftTab };
+    enum class Key { Left, Right, Up, Down, PageUp, PageDown, Home, End, Tab, ShiftTab };
     void Press(platform::backend::NativeControl& focused, Key key);
+    // The user types `text` at the end of a box's text.
+    void Type(platform::backend::NativeEdit& edit, const std::string& text);
     // One wheel notch towards the user over `form` where no control lies.
     void Wheel(platform::backend::NativeForm& form);
-    // Paints every area marked since the last flush, each once, on an off-screen canvas.
+    // Runs the deferred tasks, paints every area marked since the last flush in one pass, on an
+    // off-screen canvas, then runs what the paints deferred, as a loop's turns would.
     void Flush();
     // The text selected in a box.
     static std::string SelectedText(const platform::backend::NativeEdit& edit);
@@ -58,6 +70,6 @@ public:
 
 private:
     platform::backend::Backend* previous_;
-    std::deque<std::function<void()>> tasks_;
+    platform::backend::DeferredTasks tasks_;
     bool quit_ = false;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace platform::qt {
+namespace platform::posix {
 
 // Makes the locale's character type a UTF-8 one when the environment names another (LANG unset,
 // LC_ALL=C, an ISO 8859 locale) or a locale that is not installed. The toolkit needs UTF-8 and
@@ -12,4 +12,4 @@ namespace platform::qt {
 // Call it before the toolkit starts.
 void ChooseUtf8CharacterType();
 
-}  // namespace platform::qt
+}  // namespace platform::posix

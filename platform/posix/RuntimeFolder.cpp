@@ -1,4 +1,4 @@
-#include "platform/qt/RuntimeFolder.h"
+#include "platform/posix/RuntimeFolder.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-namespace platform::qt {
+namespace platform::posix {
 namespace {
 
 std::string& PrivateFolder() {
@@ -120,4 +120,4 @@ void RemovePrivateRuntimeFolder() {
     folder.clear();
 }
 
-}  // namespace platform::qt
+}  // namespace platform::posix

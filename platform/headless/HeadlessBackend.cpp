@@ -1,12 +1,11 @@
-#include "tests/support/HeadlessBackend.h"
+#include "platform/headless/HeadlessBackend.h"
 
 #include <algorithm>
 #include <cctype>
 #include <vector>
 
-#include "platform/controls/Form.h"
-#include "platform/core/Guard.h"
 #include "platform/graphics/ImageCanvas.h"
+#include "platform/slider/SliderRules.h"
 
 namespace {
 
@@ -32,6 +31,11 @@ protected:
 template <class Base>
 class Native : public Base, public Placed {
 public:
+    // A control that goes takes the focus with it, as a destroyed window does.
+    ~Native() override {
+        if (current && current->focused == this)
+            current->focused = nullptr;
+    }
     void SetParent(NativeControl* parent) override { parent_ = parent; }
     void SetBounds(const platform::Rect& bounds) override { bounds_ = bounds; }
     void SetVisible(bool visible) override { visible_ = visible; }
@@ -90,10 +94,14 @@ public:
         marked_.clear();
         if (!shown_)
             return;
-        for (const platform::Rect& area : areas) {
-            platform::ImageCanvas canvas(area.right(), area.bottom());
-            events_.Paint(canvas, area);
-        }
+        // As a window system does, what was marked is painted in one pass.
+        if (areas.empty())
+            return;
+        platform::Rect all = areas.front();
+        for (const platform::Rect& r : areas)
+            all = Union(all, r);
+        platform::ImageCanvas canvas(all.right(), all.bottom());
+        events_.Paint(canvas, all);
     }
 
 private:
@@ -102,38 +110,24 @@ private:
     bool shown_ = false;
 };
 
-// As a desktop slider: the arrow keys move by the line size, Page Up and Page Down by the page
-// size, Home and End to the ends; every press is reported, also one that moves nothing.
+// A slider moved by the slider's rules with this back end's hints.
 class HeadlessTrackBar : public Native<NativeTrackBar> {
 public:
-    explicit HeadlessTrackBar(TrackBarEvents& events) : events_(events) {}
+    HeadlessTrackBar(TrackBarEvents& events, const SliderHints& hints)
+        : rules_(events, hints, kNotch) {}
 
-    void SetRange(int min, int max) override {
-        min_ = min;
-        max_ = max;
-        position_ = std::clamp(position_, min_, max_);
-    }
-    void SetPosition(int position) override { position_ = std::clamp(position, min_, max_); }
-    void SetLineSize(int size) override { line_ = size; }
-    void SetPageSize(int size) override { page_ = size; }
+    void SetRange(int min, int max) override { rules_.SetRange(min, max); }
+    void SetPosition(int position) override { rules_.SetPosition(position); }
+    void SetLineSize(int size) override { rules_.SetLineSize(size); }
+    void SetPageSize(int size) override { rules_.SetPageSize(size); }
 
-    void Move(int by) { MoveTo(position_ + by); }
-    void MoveTo(int position) {
-        position_ = std::clamp(position, min_, max_);
-        events_.Scrolled(position_);
-    }
-    int Line() const { return line_; }
-    int Page() const { return page_; }
-    int Min() const { return min_; }
-    int Max() const { return max_; }
+    platform::slider::SliderRules& Rules() { return rules_; }
+
+    // A wheel notch, in the desktop's units.
+    static constexpr int kNotch = 120;
 
 private:
-    TrackBarEvents& events_;
-    int min_ = 0;
-    int max_ = 0;
-    int position_ = 0;
-    int line_ = 1;
-    int page_ = 1;
+    platform::slider::SliderRules rules_;
 };
 
 class HeadlessEdit : public Native<NativeEdit> {
@@ -145,6 +139,11 @@ public:
         selected_ = false;
     }
     void SetMaxLength(int) override {}
+    void Type(const std::string& text) {
+        text_ += text;
+        selected_ = false;
+        events_.TextChanged(text_);
+    }
     void SelectAll() { selected_ = true; }
     void Unselect() { selected_ = false; }
     std::string Selected() const { return selected_ ? text_ : std::string(); }
@@ -180,11 +179,11 @@ HeadlessBackend::~HeadlessBackend() {
         current = nullptr;
 }
 
-std::unique_ptr<NativeForm> HeadlessBackend::CreateForm(TForm& form) {
-    return std::make_unique<HeadlessForm>(form);
+std::unique_ptr<NativeForm> HeadlessBackend::CreateForm(platform::backend::FormEvents& events) {
+    return std::make_unique<HeadlessForm>(events);
 }
 std::unique_ptr<NativeTrackBar> HeadlessBackend::CreateTrackBar(TrackBarEvents& events) {
-    return std::make_unique<HeadlessTrackBar>(events);
+    return std::make_unique<HeadlessTrackBar>(events, PlatformSliderHints());
 }
 std::unique_ptr<NativeEdit> HeadlessBackend::CreateEdit(EditEvents& events) {
     return std::make_unique<HeadlessEdit>(events);
@@ -217,42 +216,29 @@ void HeadlessBackend::Press(NativeControl& control, Key key) {
     auto* bar = dynamic_cast<HeadlessTrackBar*>(&control);
     if (!bar)
         return;
-    switch (key) {
-        case Key::Left:
-            bar->Move(-bar->Line());
-            break;
-        case Key::Right:
-            bar->Move(bar->Line());
-            break;
-        case Key::PageUp:
-            bar->Move(-bar->Page());
-            break;
-        case Key::PageDown:
-            bar->Move(bar->Page());
-            break;
-        case Key::Home:
-            bar->MoveTo(bar->Min());
-            break;
-        case Key::End:
-            bar->MoveTo(bar->Max());
-            break;
-        case Key::Tab:
-        case Key::ShiftTab:
-            break;
-    }
+    using Rule = platform::slider::SliderRules::Key;
+    constexpr Rule kRules[] = {Rule::Left,   Rule::Right,    Rule::Up,   Rule::Down,
+                               Rule::PageUp, Rule::PageDown, Rule::Home, Rule::End};
+    bar->Rules().Press(kRules[static_cast<int>(key)]);
 }
 
 void HeadlessBackend::Wheel(NativeForm& form) {
     auto* headless = dynamic_cast<HeadlessForm*>(&form);
-    // A notch towards the user moves the slider towards its maximum by three lines.
     if (auto* bar =
             dynamic_cast<HeadlessTrackBar*>(headless ? headless->Events().WheelTarget() : nullptr))
-        bar->Move(3 * bar->Line());
+        bar->Rules().Wheel(-HeadlessTrackBar::kNotch);
+}
+
+void HeadlessBackend::Type(NativeEdit& edit, const std::string& text) {
+    if (auto* headless = dynamic_cast<HeadlessEdit*>(&edit))
+        headless->Type(text);
 }
 
 void HeadlessBackend::Flush() {
+    tasks_.RunWaiting();
     for (HeadlessForm* form : std::vector<HeadlessForm*>(HeadlessForm::All()))
         form->Flush();
+    tasks_.RunWaiting();
 }
 
 std::string HeadlessBackend::SelectedText(const NativeEdit& edit) {
@@ -269,10 +255,7 @@ std::string HeadlessBackend::LowerCase(const std::string& text) {
 
 void HeadlessBackend::RunMessageLoop() {
     quit_ = false;
-    while (!quit_ && !tasks_.empty()) {
-        std::function<void()> task = std::move(tasks_.front());
-        tasks_.pop_front();
-        platform::Guarded(task);
+    while (!quit_ && tasks_.RunOne()) {
     }
 }
 

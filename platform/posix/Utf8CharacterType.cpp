@@ -1,4 +1,4 @@
-#include "platform/qt/Utf8CharacterType.h"
+#include "platform/posix/Utf8CharacterType.h"
 
 #include <langinfo.h>
 #include <strings.h>
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace platform::qt {
+namespace platform::posix {
 
 namespace {
 
@@ -70,4 +70,4 @@ void ChooseUtf8CharacterType() {
     unsetenv("LC_ALL");
 }
 
-}  // namespace platform::qt
+}  // namespace platform::posix

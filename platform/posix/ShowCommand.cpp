@@ -1,4 +1,4 @@
-#include "platform/qt/ShowCommand.h"
+#include "platform/posix/ShowCommand.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -6,7 +6,7 @@
 
 #include "platform/application/Startup.h"
 
-namespace platform::qt {
+namespace platform::posix {
 
 int ShowCommandFromEnvironment() {
     const char* value = std::getenv("SHOWCMD");
@@ -25,4 +25,4 @@ int ShowCommandFromEnvironment() {
     return std::stoi(text);
 }
 
-}  // namespace platform::qt
+}  // namespace platform::posix

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace platform::qt {
+namespace platform::posix {
 
 // Before the toolkit starts: a stack, open-files or address-space limit too small for the
 // toolkit is raised up to its hard limit, or, where the hard limit does not allow it, the process
@@ -15,4 +15,4 @@ void EnsureWorkableLimits(const char* commandName, char** argv);
 // thread, that limit in words ("the address space is limited to 90 MB (ulimit -v 92160)"), else "".
 std::string ExhaustedLimit();
 
-}  // namespace platform::qt
+}  // namespace platform::posix

@@ -1,4 +1,4 @@
-#include "platform/qt/ResourceLimits.h"
+#include "platform/posix/ResourceLimits.h"
 
 #include <dirent.h>
 #include <sys/resource.h>
@@ -8,32 +8,35 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "platform/qt/CommandName.h"
+#include "platform/posix/CommandName.h"
 
-namespace platform::qt {
+namespace platform::posix {
 namespace {
 
 constexpr rlim_t kKiB = 1024;
 constexpr rlim_t kMiB = 1024 * kKiB;
 
-// The toolkit's font lookup overflowed a stack of 64 KB and worked in 128 KB; eight times that
-// leaves room for deeper font configurations. A raised limit goes up to the usual 8 MB.
+// What the toolkit needs of each limit was found by lowering it until the window failed to open,
+// turn or close (docs/measurements.md); the program asks for a good margin more.
+//
+// The stack: the toolkit's font lookup is deep, and deeper font configurations go further. A
+// raised limit goes up to the usual one.
 constexpr rlim_t kStackNeeded = 1 * kMiB;
 constexpr rlim_t kStackRaisedTo = 8 * kMiB;
 
-// The window opened with 5 files free besides the three standard streams, and with 4 the toolkit
-// aborted on its wake-up pipe; the accessibility bus and more fonts take a few more.
+// Open files: with too few the toolkit aborts on its wake-up pipe; the accessibility bus and more
+// fonts take a few more.
 constexpr rlim_t kFilesNeeded = 32;
 constexpr rlim_t kFilesRaisedTo = 1024;
 
-// The window opened, turned and closed with 110 MB of address space on Qt 6.4 and on Qt 6.8.
-// With less, the toolkit failed wherever memory ran out: a thread it then waited for for ever, a
-// crash inside its own code, a window it could not paint. It does not survive running out of
-// memory, so the program asks for well over twice that before the toolkit starts.
+// Address space: with too little, the toolkit failed wherever memory ran out: a thread it then
+// waited for for ever, a crash inside its own code, a window it could not paint. It does not
+// survive running out of memory, so the program asks for well over what it used before the
+// toolkit starts.
 constexpr rlim_t kAddressSpaceNeeded = 256 * kMiB;
 
-// Starting the X11 platform maps about 20 MB of libraries and a toolkit thread reserves 8 MB of
-// stack: an address space limit with less room than this left is what made them fail.
+// Starting the X11 platform maps its libraries and a toolkit thread reserves its stack: an
+// address space limit with less room than this left is what made them fail.
 constexpr rlim_t kRoomNeeded = 64 * kMiB;
 
 bool Below(rlim_t limit, rlim_t needed) {
@@ -143,4 +146,4 @@ std::string ExhaustedLimit() {
            " MB (ulimit -v " + KiB(space.rlim_cur) + ")";
 }
 
-}  // namespace platform::qt
+}  // namespace platform::posix

@@ -1,0 +1,11 @@
+# The suite on the Qt back end, offscreen, and on the headless back end.
+add_executable(conformance_qt ${conformance_sources} QtSeamDriver.cpp)
+target_link_libraries(conformance_qt PRIVATE qt_test_main)
+conformance_target(conformance_qt)
+gtest_discover_tests(conformance_qt TEST_PREFIX qt. DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+
+add_executable(conformance_headless ${conformance_sources} HeadlessSeamDriver.cpp)
+target_link_libraries(conformance_headless PRIVATE platform_headless GTest::gtest)
+conformance_target(conformance_headless)
+gtest_discover_tests(conformance_headless TEST_PREFIX headless. DISCOVERY_TIMEOUT 60)
