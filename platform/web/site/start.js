@@ -119,8 +119,8 @@ var Module = (function() {
         });
     }
 
-    // A file read with use(response), counted into the progress. Where the reading fails once
-    // the server has answered, the file is read once more from its start before the failure
+    // A file read with use(response, first), counted into the progress. Where the reading fails
+    // once the server has answered, the file is read once more from its start before the failure
     // counts: on a loaded machine the compiler has seen its stream fail with the file intact.
     // A failure that stays is the network's where the connection broke off while the body
     // arrived, and otherwise the file's own. (The compiler words any failure of the stream it
@@ -134,7 +134,9 @@ var Module = (function() {
         }
         function attempt(again) {
             var broke = {off: false};
-            return fetchBody(file, count, broke).then(use).catch(function(error) {
+            return fetchBody(file, count, broke).then(function(response) {
+                return use(response, again);
+            }).catch(function(error) {
                 if (error instanceof Failure)
                     throw error;
                 arrived -= mine;
@@ -186,9 +188,15 @@ var Module = (function() {
     }
 
     // The module's bytes go to the compiler as they arrive and are decompressed; it takes them as
-    // a module whatever type the server gave the file.
-    var compiled = readFile(site.module.file, function(response) {
+    // a module whatever type the server gave the file. A second reading hands the compiler the
+    // whole module at once instead, which costs a few milliseconds of compiling that the download
+    // no longer hides, and does without the stream that the compiler saw fail.
+    var compiled = readFile(site.module.file, function(response, first) {
         var body = response.body.pipeThrough(new DecompressionStream('gzip'));
+        if (!first)
+            return new Response(body).arrayBuffer().then(function(bytes) {
+                return WebAssembly.compile(bytes);
+            });
         var wasm = new Response(body, {headers: {'Content-Type': 'application/wasm'}});
         // The streams and responses stay referenced until the compiler is done with them.
         var held = [response, body, wasm];
