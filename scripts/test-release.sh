@@ -78,7 +78,9 @@ cp /etc/resolv.conf "$system/etc/resolv.conf"
 extra_ca=()
 if [[ -s /etc/ssl/certs/ca-certificates.crt ]]; then
     mkdir -p "$system/etc/ssl"
-    cp /etc/ssl/certs/ca-certificates.crt "$system/etc/ssl/host-ca-certificates.crt"
+    # With those this machine itself was handed, as a system made by this script is.
+    cat /etc/ssl/certs/ca-certificates.crt ${NODE_EXTRA_CA_CERTS:+"$NODE_EXTRA_CA_CERTS"} \
+        >"$system/etc/ssl/host-ca-certificates.crt"
     extra_ca=(NODE_EXTRA_CA_CERTS=/etc/ssl/host-ca-certificates.crt)
 fi
 # Downloaded packages stay in the cache between runs.
