@@ -28,34 +28,36 @@ void SliderRules::SetPosition(int position) {
 
 void SliderRules::Press(Key key) {
     // The Up keys' direction is the platform's; Down goes the other way.
-    const int up = hints_.upRaises ? 1 : -1;
-    const std::int64_t at = position_;
+    const std::int64_t up = hints_.upRaises ? 1 : -1;
+    const std::int64_t line = lineSize_, page = pageSize_;
+    std::int64_t step = 0;
     switch (key) {
         case Key::Left:
-            MoveTo(Clamped(at - lineSize_, min_, max_));
+            step = -line;
             break;
         case Key::Right:
-            MoveTo(Clamped(at + lineSize_, min_, max_));
+            step = line;
             break;
         case Key::Up:
-            MoveTo(Clamped(at + std::int64_t{up} * lineSize_, min_, max_));
+            step = up * line;
             break;
         case Key::Down:
-            MoveTo(Clamped(at - std::int64_t{up} * lineSize_, min_, max_));
+            step = -up * line;
             break;
         case Key::PageUp:
-            MoveTo(Clamped(at + std::int64_t{up} * pageSize_, min_, max_));
+            step = up * page;
             break;
         case Key::PageDown:
-            MoveTo(Clamped(at - std::int64_t{up} * pageSize_, min_, max_));
+            step = -up * page;
             break;
         case Key::Home:
             MoveTo(min_);
-            break;
+            return;
         case Key::End:
             MoveTo(max_);
-            break;
+            return;
     }
+    MoveTo(Clamped(std::int64_t{position_} + step, min_, max_));
 }
 
 void SliderRules::PressInChannel(bool towardsMax) {

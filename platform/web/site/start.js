@@ -197,12 +197,9 @@ var Module = (function() {
             return new Response(body).arrayBuffer().then(function(bytes) {
                 return WebAssembly.compile(bytes);
             });
-        var wasm = new Response(body, {headers: {'Content-Type': 'application/wasm'}});
-        // The streams and responses stay referenced until the compiler is done with them.
-        var held = [response, body, wasm];
-        return WebAssembly.compileStreaming(wasm).finally(function() {
-            held = null;
-        });
+        return WebAssembly.compileStreaming(new Response(body, {
+            headers: {'Content-Type': 'application/wasm'},
+        }));
     }).catch(failWith(site.module.file));
     compiled.catch(function() {});
 
