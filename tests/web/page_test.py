@@ -536,6 +536,12 @@ def case_cut_always(program):
     failed_start(program, site_files(program.site)["module"]["file"], "network connection failed")
 
 
+def case_slow_page(program):
+    """The page's own text arrives in two parts, the module's bytes between them: the page
+    starts all the same, the module fetched once."""
+    starts_quietly(program, "from a page whose text arrived in two parts", 1)
+
+
 def case_not_the_module(program):
     """A server that answers the module's address with a page of its own."""
     failed_start(program, site_files(program.site)["module"]["file"], "damaged")
@@ -806,6 +812,23 @@ def cut_module(times):
     return answer
 
 
+def page_in_two_parts(handler):
+    """The page's text stops after its progress bar until the module has had time to arrive."""
+    if handler.path not in ("/", "/index.html"):
+        return False
+    data = open(os.path.join(handler.directory, "index.html"), "rb").read()
+    cut = data.index(b'<span id="progress-bytes"')
+    handler.send_response(200)
+    handler.send_header("Content-Type", "text/html; charset=utf-8")
+    handler.send_header("Content-Length", str(len(data)))
+    handler.end_headers()
+    handler.wfile.write(data[:cut])
+    handler.wfile.flush()
+    time.sleep(1.5)
+    handler.wfile.write(data[cut:])
+    return True
+
+
 def page_for_module(handler):
     if is_module(handler):
         handler.path = "/index.html"
@@ -836,6 +859,7 @@ CASES = {
     "offline": (case_offline, {"answer": network_gone}),
     "cut_once": (case_cut_once, {"answer": cut_module(1)}),
     "cut_always": (case_cut_always, {"answer": cut_module(2)}),
+    "slow_page": (case_slow_page, {"answer": page_in_two_parts}),
     "not_the_module": (case_not_the_module, {"answer": page_for_module}),
     "wrong_type": (case_wrong_type, {"answer": untyped_module}),
     "late_rows": (case_late_rows, {"answer": slow_rows}),

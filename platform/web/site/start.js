@@ -32,14 +32,16 @@ var Module = (function() {
         });
     }
 
+    // Bytes may arrive while the page's own text is still being read, with the bar there and
+    // its words not yet: the progress then shows once the page is there.
     function showProgress() {
         var bar = document.getElementById('progress');
-        if (!bar)
+        var words = document.getElementById('progress-bytes');
+        if (!bar || !words)
             return;
         bar.max = total;
         bar.value = Math.min(arrived, total);
-        document.getElementById('progress-bytes').textContent =
-            megabytes(arrived) + ' of ' + megabytes(total) + ' MB';
+        words.textContent = megabytes(arrived) + ' of ' + megabytes(total) + ' MB';
     }
 
     // `cause`: the browser's own words for it, for the console.
@@ -121,10 +123,10 @@ var Module = (function() {
 
     // A file read with use(response, first), counted into the progress. Where the reading fails
     // once the server has answered, the file is read once more from its start before the failure
-    // counts: on a loaded machine the compiler has seen its stream fail with the file intact.
-    // A failure that stays is the network's where the connection broke off while the body
-    // arrived, and otherwise the file's own. (The compiler words any failure of the stream it
-    // reads, the decompressor's too, as a network error: only the body's reader tells which.)
+    // counts, since a connection that broke off once may hold the second time. A failure that
+    // stays is the network's where the connection broke off while the body arrived, and
+    // otherwise the file's own. (The compiler words any failure of the stream it reads, the
+    // decompressor's too, as a network error: only the body's reader tells which.)
     function readFile(file, use) {
         var mine = 0;
         function count(bytes) {
@@ -190,7 +192,7 @@ var Module = (function() {
     // The module's bytes go to the compiler as they arrive and are decompressed; it takes them as
     // a module whatever type the server gave the file. A second reading hands the compiler the
     // whole module at once instead, which costs a few milliseconds of compiling that the download
-    // no longer hides, and does without the stream that the compiler saw fail.
+    // no longer hides, and does without a stream like the one that failed.
     var compiled = readFile(site.module.file, function(response, first) {
         var body = response.body.pipeThrough(new DecompressionStream('gzip'));
         if (!first)
