@@ -84,8 +84,7 @@ void TApplication::HandleException(const platform::CaughtFailure& caught) {
         std::snprintf(address, sizeof address, "%016" PRIXPTR, caught.site.offset);
         const std::string text = "Exception " + caught.className + " in module " +
                                  caught.site.module + " at " + address + ".\r\n\r\n";
-        platform::ShowMessageBox(
-            {text, "Application Error", BoxFlags::Ok | BoxFlags::IconError | BoxFlags::TaskModal});
+        ShowBox({text, "Application Error", BoxFlags::Ok | BoxFlags::IconError | BoxFlags::TaskModal});
     }
 }
 
@@ -116,5 +115,44 @@ void TApplication::ShowException(const Exception& E) {
 
 BoxAnswer TApplication::MessageBox(const std::string& text, const std::string& caption,
                                    BoxFlags flags) {
-    return platform::ShowMessageBox({text, caption, flags});
+    return ShowBox({text, caption, flags});
+}
+
+namespace {
+
+// The windowed control under `parent` that has the keyboard focus, if one has.
+TWinControl* FocusedControl(const TWinControl& parent) {
+    for (TControl* control : parent.Controls()) {
+        auto* windowed = dynamic_cast<TWinControl*>(control);
+        if (!windowed)
+            continue;
+        if (windowed->Focused())
+            return windowed;
+        if (TWinControl* inner = FocusedControl(*windowed))
+            return inner;
+    }
+    return nullptr;
+}
+
+bool Holds(const TWinControl& parent, const TWinControl* wanted) {
+    for (TControl* control : parent.Controls()) {
+        auto* windowed = dynamic_cast<TWinControl*>(control);
+        if (windowed && (windowed == wanted || Holds(*windowed, wanted)))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// A box takes the keyboard focus while it is up; the control of the main window that had it has
+// it again afterwards, as when any modal window closes over its owner. A control the box's time
+// removed is left alone, and one that has the focus back already is not focused again, which a
+// screen reader would announce a second time.
+BoxAnswer TApplication::ShowBox(const platform::MessageBoxRequest& request) {
+    TWinControl* had = mainForm_ ? FocusedControl(*mainForm_) : nullptr;
+    const BoxAnswer answer = platform::ShowMessageBox(request);
+    if (had && mainForm_ && Holds(*mainForm_, had) && !had->Focused())
+        had->SetFocus();
+    return answer;
 }

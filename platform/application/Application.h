@@ -71,6 +71,7 @@ public:
 
 private:
     void AddForm(TComponent* form);
+    BoxAnswer ShowBox(const platform::MessageBoxRequest& request);
 
     std::string title_;
     TForm* mainForm_ = nullptr;

@@ -24,12 +24,12 @@ BoxAnswer ShowQtMessageBox(const MessageBoxRequest& request, const QFont* font) 
         KeepTitleEmpty(box);
     }
 
-    const QPointer<QWidget> focus = QApplication::focusWidget();
+    // The window that was active is active again once the box is gone; which of its controls
+    // then has the focus is the application's to say.
+    const QPointer<QWidget> active = QApplication::activeWindow();
     box.exec();
-    if (focus) {
-        focus->activateWindow();
-        focus->setFocus(Qt::OtherFocusReason);
-    }
+    if (active)
+        active->activateWindow();
     return BoxAnswer::Ok;
 }
 

@@ -511,8 +511,8 @@ mergeInto(LibraryManager.library, {
         var message = UTF8ToString(text);
         var title = UTF8ToString(caption);
         return Asyncify.handleSleep(function(wakeUp) {
-            // A focus still waiting for the page's load goes to the box, and back after it.
-            var focus = Page.focusLater ? Page.focusLater.element : document.activeElement;
+            // A focus still waiting for the page's load goes to the box; the program gives it
+            // back after the box.
             Page.focusLater = null;
             var dialog = document.createElement('dialog');
             dialog.className = 'box';
@@ -560,8 +560,6 @@ mergeInto(LibraryManager.library, {
             dialog.addEventListener('close', function() {
                 dialog.remove();
                 Page.box = null;
-                if (focus && focus.isConnected)
-                    focus.focus({preventScroll: true});
                 wakeUp(0);
             });
             Page.box = dialog;

@@ -72,3 +72,7 @@ read_box() {
     wait_until "the box's text on the clipboard" clipboard_filled
     clipboard
 }
+
+# The first processor this test may run on: where a cpuset leaves out processor 0, a
+# "taskset -c 0" would fail.
+first_processor() { taskset -pc $$ | sed -E 's/.*: *//; s/[-,].*//'; }

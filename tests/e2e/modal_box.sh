@@ -43,7 +43,7 @@ echo "ok: the window closes with exit code 0 after the box"
 # paint, over the open window, with the same words and the same exit code.
 if (($(nproc) > 1)); then
     first=$(grep "^$title:" "$work/stderr")
-    taskset -c 0 "$program" 2>"$work/stderr-one" &
+    taskset -c "$(first_processor)" "$program" 2>"$work/stderr-one" &
     pid=$!
     box=$(wait_name "$title")
     wait_search "main window" --pid "$pid" --name "Cipher Disk" >/dev/null

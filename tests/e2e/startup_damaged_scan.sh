@@ -32,6 +32,6 @@ run() {  # run LABEL [COMMAND PREFIX...]: the failure's line on the standard err
 run "all processors"
 all=$LINE
 if (($(nproc) > 1)); then
-    run "one processor" taskset -c 0
+    run "one processor" taskset -c "$(first_processor)"
     [[ $LINE == "$all" ]] || fail "one processor says '$LINE', all of them '$all'"
 fi
