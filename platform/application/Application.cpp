@@ -1,5 +1,6 @@
 #include "platform/application/Application.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 
@@ -145,14 +146,23 @@ bool Holds(const TWinControl& parent, const TWinControl* wanted) {
 
 }  // namespace
 
-// A box takes the keyboard focus while it is up; the control of the main window that had it has
-// it again afterwards, as when any modal window closes over its owner. A control the box's time
-// removed is left alone, and one that has the focus back already is not focused again, which a
-// screen reader would announce a second time.
+// A box takes the keyboard focus while it is up; the control that had it has it again
+// afterwards, as when any modal window closes over its owner. A control or form that went while
+// the box was up is left alone, and a control that has the focus back already is not focused
+// again, which a screen reader would announce a second time.
 BoxAnswer TApplication::ShowBox(const platform::MessageBoxRequest& request) {
-    TWinControl* had = mainForm_ ? FocusedControl(*mainForm_) : nullptr;
+    TForm* form = nullptr;
+    TWinControl* had = nullptr;
+    for (TForm* existing : TForm::Existing()) {
+        if ((had = FocusedControl(*existing))) {
+            form = existing;
+            break;
+        }
+    }
     const BoxAnswer answer = platform::ShowMessageBox(request);
-    if (had && mainForm_ && Holds(*mainForm_, had) && !had->Focused())
+    const std::vector<TForm*>& forms = TForm::Existing();
+    if (had && std::find(forms.begin(), forms.end(), form) != forms.end() && Holds(*form, had) &&
+        !had->Focused())
         had->SetFocus();
     return answer;
 }

@@ -25,15 +25,26 @@ platform::backend::WindowState NativeState(TWindowState state) {
     return platform::backend::WindowState::Normal;
 }
 
+std::vector<TForm*>& ExistingForms() {
+    static std::vector<TForm*> forms;
+    return forms;
+}
+
 }  // namespace
 
 TForm::TForm(TComponent* owner) : TWinControl(owner) {
     SetNative(platform::backend::CurrentBackend().CreateForm(*this));
     SetVisible(false);
     SetBounds(0, 0, 320, 240);
+    ExistingForms().push_back(this);
+}
+
+const std::vector<TForm*>& TForm::Existing() {
+    return ExistingForms();
 }
 
 TForm::~TForm() {
+    std::erase(ExistingForms(), this);
     // The controls go first: their native windows are children of this one. Then the window
     // itself, while this is still a whole form: the toolkit may report to it as its windows go
     // (a focused control's window that is hidden passes the focus on through FormEvents).

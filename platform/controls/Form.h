@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/backend/Inbound.h"
 #include "platform/backend/NativeControls.h"
@@ -36,6 +37,9 @@ class TForm : public TWinControl, public platform::backend::FormEvents {
 public:
     explicit TForm(TComponent* owner);
     ~TForm() override;
+
+    // The forms that exist now, the oldest first.
+    static const std::vector<TForm*>& Existing();
 
     platform::backend::NativeForm& Window() const {
         return static_cast<platform::backend::NativeForm&>(Native());

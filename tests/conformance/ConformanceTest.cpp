@@ -194,9 +194,9 @@ TEST_F(Seam, AWheelTurnOverTheWindowTurnsTheSliderWhereverTheFocusIs) {
 
 // A failure that escapes a handler of the user's action is the application's error box: one box
 // for each failure, once its event is done (a paint's only after the paint has ended, with the
-// other pictures drawn), and then the loop goes on and the focus is where it was. A track bar
-// that reports the end of a key's scroll at the key's release runs the slider's handler twice, and
-// each failure is its own box.
+// other pictures drawn), and then the loop goes on and the control that had the focus, which the
+// box took, has it again. A track bar that reports the end of a key's scroll at the key's release
+// runs the slider's handler twice, and each failure is its own box.
 TEST_F(Seam, AFailureInAHandlerIsOneBoxAfterItsEventAndTheLoopGoesOn) {
     TApplication app;
     int sliderThrown = 0;
@@ -205,11 +205,14 @@ TEST_F(Seam, AFailureInAHandlerIsOneBoxAfterItsEventAndTheLoopGoesOn) {
         int farPaints;
     };
     std::vector<Box> boxes;
+    // The box takes the focus as a real one would, to the window's other control here.
+    TWinControl* elsewhere = nullptr;
     struct Hook {
         platform::MessageBoxHook previous;
         ~Hook() { platform::SetMessageBoxHook(std::move(previous)); }
     } hook{platform::SetMessageBoxHook([&](const platform::MessageBoxRequest& request) {
         boxes.push_back({request.text, far->paints});
+        elsewhere->SetFocus();
         return platform::BoxAnswer::Ok;
     })};
     struct Case {
@@ -247,6 +250,7 @@ TEST_F(Seam, AFailureInAHandlerIsOneBoxAfterItsEventAndTheLoopGoesOn) {
         if (c.focus == edit)
             driver->Press(*bar, Key::Tab);
         ASSERT_TRUE(c.focus->Focused());
+        elsewhere = c.focus == bar ? static_cast<TWinControl*>(edit) : bar;
         boxes.clear();
         far->paints = 0;
         sliderThrown = edit->thrown = near->thrown = 0;
