@@ -1,7 +1,8 @@
 # The neutral suites on WebAssembly (wasm32, where the picture readers ship), run by node with the
 # host's file system as the module's own (NODERAWFS), so that the tests read the committed
-# pictures and fuzz inputs where they lie, and node runs the reference djpeg for them. No page runs here: the test main installs the headless
-# back end (tests/support), and the module is told it is in node, not in the web back end's page.
+# pictures and fuzz inputs where they lie, and node runs the reference djpeg for them. No page
+# runs here: the test main installs the headless back end (tests/support), and the module is told
+# it is in node, not in the web back end's page.
 # Where a throw lies is the web back end's own rule (its module, no offset), and the type of the
 # exception being handled its own JavaScript call: from its files that need no page.
 set(web ${PROJECT_SOURCE_DIR}/platform/web)
