@@ -15,8 +15,8 @@ target_link_options(neutral_tests PRIVATE
     -sEXIT_RUNTIME=1
     # The picture fixtures hand djpeg's output over in memory from malloc.
     "SHELL:-sEXPORTED_FUNCTIONS=[\"_main\",\"_malloc\",\"_free\"]"
-    # Compiled at once, not fetched: the node of Debian 13 has a fetch of its own, which Emscripten
-    # 3.1.6 would use on the module's file name and fail.
+    # Compiled at once, not fetched: node has a fetch of its own, which Emscripten 3.1.6 would use
+    # on the module's file name and fail.
     -sWASM_ASYNC_COMPILATION=0)
 set_property(TARGET neutral_tests APPEND PROPERTY LINK_DEPENDS ${web}/exceptions.js)
 set_target_properties(neutral_tests PROPERTIES SUFFIX .js)
