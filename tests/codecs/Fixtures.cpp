@@ -9,6 +9,10 @@
 #include <memory>
 #include <stdexcept>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace fixtures {
 
 std::filesystem::path SourceDir() {
@@ -103,9 +107,53 @@ bool HaveDjpeg() {
     return !djpeg.empty() && std::filesystem::exists(djpeg);
 }
 
-std::optional<Ppm> RunDjpeg(const std::filesystem::path& jpeg, const std::string& options) {
-    if (!HaveDjpeg())
+#ifdef __EMSCRIPTEN__
+// WebAssembly has no processes: under node, node runs djpeg (its arguments one a line) and hands
+// its standard output over in memory from malloc, whatever its exit status (as popen does, for a
+// cut file djpeg warns about), or null when it could not run or wrote nothing.
+EM_JS(std::uint8_t*, RunInNode, (const char* program, const char* arguments, int* size), {
+    var out;
+    try {
+        out = require('child_process').execFileSync(
+            UTF8ToString(program), UTF8ToString(arguments).split('\n'),
+            {stdio: ['ignore', 'pipe', 'ignore'], maxBuffer: 1 << 30});
+    } catch (e) {
+        out = e.stdout;
+    }
+    if (!out || !out.length)
+        return 0;
+    var at = _malloc(out.length);
+    HEAPU8.set(out, at);
+    HEAP32[size >> 2] = out.length;
+    return at;
+});
+#endif
+
+namespace {
+
+// djpeg's output, or nothing when it could not run or failed.
+#ifdef __EMSCRIPTEN__
+std::optional<ByteVector> DjpegOutput(const std::filesystem::path& jpeg,
+                                      const std::string& options) {
+    std::string arguments;
+    std::size_t from = 0;
+    while (from < options.size()) {
+        const std::size_t blank = std::min(options.find(' ', from), options.size());
+        if (blank > from)
+            arguments += options.substr(from, blank - from) + "\n";
+        from = blank + 1;
+    }
+    arguments += "-pnm\n" + jpeg.string();
+    int size = 0;
+    std::unique_ptr<std::uint8_t, void (*)(void*)> out(
+        RunInNode(CIPHERDISK_DJPEG, arguments.c_str(), &size), std::free);
+    if (!out)
         return std::nullopt;
+    return ByteVector(out.get(), out.get() + size);
+}
+#else
+std::optional<ByteVector> DjpegOutput(const std::filesystem::path& jpeg,
+                                      const std::string& options) {
     const std::string command = std::string("'") + CIPHERDISK_DJPEG + "' " + options + " -pnm '" +
                                 jpeg.string() + "' 2>/dev/null";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
@@ -117,6 +165,19 @@ std::optional<Ppm> RunDjpeg(const std::filesystem::path& jpeg, const std::string
     while ((n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0) {
         out.insert(out.end(), buffer, buffer + n);
     }
+    return out;
+}
+#endif
+
+}  // namespace
+
+std::optional<Ppm> RunDjpeg(const std::filesystem::path& jpeg, const std::string& options) {
+    if (!HaveDjpeg())
+        return std::nullopt;
+    const std::optional<ByteVector> output = DjpegOutput(jpeg, options);
+    if (!output)
+        return std::nullopt;
+    const ByteVector& out = *output;
     // "P6\n<width> <height>\n255\n" then the RGB bytes.
     Ppm ppm;
     int maxValue = 0;

@@ -100,7 +100,12 @@ TEST_F(ErrorBox, AFailureOutsideTheFamilyGetsTheFallbackBox) {
         << box.text;
     EXPECT_EQ(m[1], "(anonymous namespace)::Oops");
     EXPECT_EQ(m[2], platform::backend::CurrentBackend().ExecutableFileName());
+#ifdef __EMSCRIPTEN__
+    // WebAssembly code has no address a program can read: the throw is placed in its module only.
+    EXPECT_EQ(m[3], "0000000000000000");
+#else
     EXPECT_NE(m[3], "0000000000000000");
+#endif
 
     // A standard exception is outside the family too; its class name is demangled.
     recorder.boxes.clear();
@@ -135,6 +140,9 @@ std::uintptr_t ModuleOffsetOf(void (*function)()) {
 }
 
 TEST_F(ErrorBox, TheFallbackAddressIsWhereTheFailureWasThrown) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "WebAssembly code has no address a program can read, so no offset to compare";
+#endif
     handle(ThrowHere);
     handle(ThrowThere);
     handle(ThrowHere);

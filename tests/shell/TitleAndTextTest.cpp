@@ -8,6 +8,7 @@ namespace {
 struct TitleCase {
     const char* name;
     const char* title;
+    bool beyondAscii = false;
 };
 
 TEST(ApplicationTitle, FollowsTheExecutableFileName) {
@@ -17,15 +18,26 @@ TEST(ApplicationTitle, FollowsTheExecutableFileName) {
         {"cipherdisk", "cipherdisk"},
         {"NODOT", "Nodot"},
         {".hidden", ""},
-        {"ÄBCÖ.bin", "Äbcö"},  // the system's case tables, beyond ASCII
-        {"ÉTÉ", "Été"},        // the first character whole, though it is two bytes
+        {"ÄBCÖ.bin", "Äbcö", true},  // the system's case tables, beyond ASCII
+        {"ÉTÉ", "Été", true},        // the first character whole, though it is two bytes
         {"q", "q"},
     };
     const auto lower = [](const std::string& s) {
         return platform::backend::CurrentBackend().LowerCase(s);
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(platform::TitleFromFileName(c.name, lower), c.title) << c.name;
+#ifdef __EMSCRIPTEN__
+    // Under node the headless back end stands in for the page, whose case tables it has not.
+    constexpr bool kSystemCaseTables = false;
+#else
+    constexpr bool kSystemCaseTables = true;
+#endif
+    for (const auto& c : cases) {
+        if (kSystemCaseTables || !c.beyondAscii) {
+            EXPECT_EQ(platform::TitleFromFileName(c.name, lower), c.title) << c.name;
+        }
+    }
+    if (!kSystemCaseTables)
+        GTEST_SKIP() << "beyond ASCII: the case tables are the page's, which node does not run";
 }
 
 struct StopCase {

@@ -1,0 +1,11 @@
+// Runs the tests with the headless back end installed as the window system: for a build whose own
+// back end needs what a test run does not have (the browser build's page, under node).
+#include <gtest/gtest.h>
+
+#include "platform/headless/HeadlessBackend.h"
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    HeadlessBackend backend;
+    return RUN_ALL_TESTS();
+}
