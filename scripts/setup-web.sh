@@ -35,9 +35,6 @@ packages=(
 
 source scripts/debian-packages.sh
 install_missing setup-web "${packages[@]}"
-# npm installs the suite's pinned axe-core (tests/web/install_npm.sh). Debian's npm conflicts with
-# a Node.js that is not Debian's, so a machine that has an npm of its own keeps it.
-command -v npm >/dev/null || install_missing setup-web npm
 
 # Emscripten runs its optimiser under Node, which finds Debian's modules only when it is Debian's
 # own Node; another Node on the PATH needs to be told where they are.

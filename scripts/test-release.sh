@@ -74,7 +74,7 @@ if ! debootstrap --variant=minbase --cache-dir="$cache/debootstrap" "$suite" "$s
 fi
 cp /etc/resolv.conf "$system/etc/resolv.conf"
 # This machine's certificate authorities go in beside its resolver: where its network reaches
-# the npm registry through a proxy of its own, only they let the suite's npm in.
+# the npm registry through a proxy of its own, only they let the suite's fetch from it in.
 extra_ca=()
 if [[ -s /etc/ssl/certs/ca-certificates.crt ]]; then
     mkdir -p "$system/etc/ssl"

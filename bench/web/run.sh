@@ -9,7 +9,7 @@ bash scripts/setup-web.sh
 cmake --preset web >/dev/null
 cmake --build --preset web --target cipherdisk -j"$(nproc)"
 # Lighthouse, pinned by bench/web/package-lock.json, from npm into the build folder once.
-bash tests/web/install_npm.sh bench/web build-web/npm/bench-web
+bash bench/web/install_npm.sh bench/web build-web/npm/bench-web
 cp bench/web/lighthouse.mjs build-web/npm/bench-web/
 echo "machine: $(nproc) cores"
 CIPHERDISK_LIGHTHOUSE=build-web/npm/bench-web/lighthouse.mjs \

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # install_npm.sh FOLDER DEST: installs the packages FOLDER's package.json and package-lock.json pin
 # (exact versions) into DEST/node_modules with `npm ci`, once for each lock: a second run with the
-# same lock does nothing. Needs npm (Debian's package, installed when missing) and the registry.
+# same lock does nothing. Needs npm and the registry: Debian's npm is installed where the machine
+# has none of its own (Debian's conflicts with a Node.js that is not Debian's).
 set -euo pipefail
 folder=$(cd "$1" && pwd)
 dest=$2
