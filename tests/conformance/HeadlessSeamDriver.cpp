@@ -1,6 +1,4 @@
 // The suite on the headless back end, which carries out what a user does itself.
-#include <gtest/gtest.h>
-
 #include "platform/controls/Edit.h"
 #include "platform/controls/Form.h"
 #include "platform/graphics/ImageCanvas.h"
@@ -49,9 +47,3 @@ std::unique_ptr<SeamDriver> MakeSeamDriver() {
 }
 
 }  // namespace conformance
-
-int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    HeadlessBackend backend;
-    return RUN_ALL_TESTS();
-}

@@ -1,5 +1,4 @@
-// Runs the tests with the headless back end installed as the window system: for a build whose own
-// back end needs what a test run does not have (the browser build's page, under node).
+// Runs the tests with the headless back end installed as the window system.
 #include <gtest/gtest.h>
 
 #include "platform/headless/HeadlessBackend.h"
