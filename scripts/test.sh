@@ -37,4 +37,14 @@ stage test "running the $preset build's tests" "$tests_log" progress_tests \
 # CTest's own summary: the count, and the tests that failed.
 sed -n '/tests passed, /,$p' "$tests_log" | grep -v '^Errors while running CTest' |
     grep -v '^Output from these tests' | grep -v '^Use "--rerun-failed' | sed '/^$/d'
+# What each failed test said went wrong, from its output in the log: a run that others read only
+# the end of (CI's) shows why, not only which.
+if ((status != 0)); then
+    awk '
+        /^ *[0-9]+\/[0-9]+ Test +#/ { failed = /\*\*\*(Failed|Timeout|Exception)/; shown = 0
+            if (failed) print "test: " $0; next }
+        /tests passed, / { failed = 0 }
+        failed && shown < 12 && /FAIL|Failure|Expected|Which is|Value of|Actual|rror/ {
+            print "test:     " $0; shown++ }' "$tests_log"
+fi
 exit "$status"

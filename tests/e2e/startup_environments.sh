@@ -10,14 +10,7 @@ source "$(dirname "$0")/lib.sh"
 name=$(basename "$program")
 
 work=$(mktemp -d)
-stale_number=""
-cleanup() {
-    rm -rf "$work"
-    if [[ -n $stale_number ]]; then
-        rm -f "/tmp/.X11-unix/X$stale_number" "/tmp/.X$stale_number-lock"
-    fi
-}
-trap cleanup EXIT
+trap 'rm -rf "$work"' EXIT
 # A runtime folder of its own, so that the toolkit's remark about a missing one is not among
 # the lines counted.
 mkdir -m 700 "$work/runtime"
@@ -125,9 +118,18 @@ opens() {
     ((failures > before)) || echo "ok: $label${output:+: $output}"
 }
 
-# Without a mount namespace of its own, a case that needs one is skipped, and says so.
-if unshare --mount --map-root-user true 2>/dev/null; then namespaces=yes; else namespaces=""; fi
-skip() { echo "skip: $1: unshare --mount --map-root-user is not permitted here"; }
+# Some cases need mount and network namespaces of their own: a user's own namespaces where that
+# is allowed; otherwise, as root, the system's (a chroot, as the fresh systems of
+# scripts/test-release.sh, may not make user namespaces). Without either a case is skipped, and
+# says so.
+if unshare --mount --net --map-root-user true 2>/dev/null; then
+    namespaces=(unshare --mount --map-root-user)
+elif (($(id -u) == 0)) && unshare --mount --net true 2>/dev/null; then
+    namespaces=(unshare --mount)
+else
+    namespaces=()
+fi
+skip() { echo "skip: $1: unshare may not make mount and network namespaces here"; }
 
 display_number=${DISPLAY#:}
 display_number=${display_number%%.*}
@@ -140,8 +142,8 @@ opens "the display written with a leading zero (DISPLAY=:0$display_number)" 1 ""
 # A private /tmp without the server's socket file: the client reaches it through its abstract
 # socket. Only the socket folder is made empty, so that a program that itself lies below /tmp
 # (a build in a temporary clone) is still there.
-if [[ -n $namespaces ]]; then
-    launcher=(unshare --mount --map-root-user sh -c \
+if ((${#namespaces[@]})); then
+    launcher=("${namespaces[@]}" sh -c \
         'mount -t tmpfs tmpfs /tmp/.X11-unix && exec "$@"' private-tmp)
     opens "a private /tmp without the X socket file" 1 ""
     launcher=()
@@ -172,25 +174,26 @@ refuses "no display at all" "no display|DISPLAY is not set|xvfb-run" \
     -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM
 refuses "a display on a host with no server" "no display|DISPLAY=127.0.0.1:57|xvfb-run" \
     DISPLAY=127.0.0.1:57
-# The dead server's number is one its server found free (of every system on this host, whose
-# servers share the abstract sockets), so its files are this test's to remove.
-stale_fifo=$work/stale-displayfd
-mkfifo "$stale_fifo"
-Xvfb -displayfd 3 -nolisten tcp 3>"$stale_fifo" >/dev/null 2>&1 &
-stale_server=$!
-if read -r -t 20 stale_number <"$stale_fifo"; then
-    for _ in $(seq 100); do
-        [[ -S /tmp/.X11-unix/X$stale_number ]] && break
-        sleep 0.1
-    done
-fi
-kill -KILL "$stale_server" 2>/dev/null || true
-{ wait "$stale_server"; } 2>/dev/null || true
-if [[ -S /tmp/.X11-unix/X$stale_number ]]; then
-    refuses "the socket file of a server that died" "no display|DISPLAY=:$stale_number" \
-        "DISPLAY=:$stale_number"
+# The socket file of a server that died. The server is made and killed in a network namespace
+# and a socket folder of the case's own: a dead server's number is free at once, and a server
+# that another test starts meanwhile, on this system or on another one of the host (whose X
+# servers share the abstract sockets), would take it, and the program would open its window on
+# that test's screen.
+if ((${#namespaces[@]})); then
+    launcher=("${namespaces[@]}" --net sh -c '
+        mount -t tmpfs tmpfs /tmp/.X11-unix || exit 125
+        Xvfb :7 -nolock -nolisten tcp >/dev/null 2>&1 &
+        server=$!
+        tries=0
+        until [ -S /tmp/.X11-unix/X7 ] || [ $tries -ge 200 ]; do sleep 0.1; tries=$((tries + 1)); done
+        kill -KILL $server 2>/dev/null
+        wait $server 2>/dev/null
+        [ -S /tmp/.X11-unix/X7 ] || { echo "no dead server left its socket file" >&2; exit 125; }
+        exec "$@"' dead-server)
+    refuses "the socket file of a server that died" "no display|DISPLAY=:7" DISPLAY=:7
+    launcher=()
 else
-    failed "no socket file of a dead server could be made"
+    skip "the socket file of a server that died"
 fi
 
 # Platforms that cannot open.
@@ -203,10 +206,10 @@ refuses "Wayland without a runtime folder" "no display|wayland" \
 # The Wayland platform not installed: Qt's platform folder is replaced, in a mount namespace, by
 # a copy without it.
 platforms=$(qtpaths6 --query QT_INSTALL_PLUGINS 2>/dev/null || true)/platforms
-if [[ -n $namespaces && -d $platforms ]]; then
+if ((${#namespaces[@]})) && [[ -d $platforms ]]; then
     mkdir "$work/platforms"
     find "$platforms" -maxdepth 1 -name '*.so' ! -name 'libqwayland*' -exec cp {} "$work/platforms" \;
-    launcher=(unshare --mount --map-root-user sh -c 'mount --bind "$0" "$1" && shift && exec "$@"'
+    launcher=("${namespaces[@]}" sh -c 'mount --bind "$0" "$1" && shift && exec "$@"'
         "$work/platforms" "$platforms")
     refuses "the Wayland platform not installed" '"wayland"|qt6-wayland' QT_QPA_PLATFORM=wayland
     launcher=()
@@ -273,7 +276,16 @@ kill "$pseudo_colour"
 # in a fresh home and temporary folder, and with TMPDIR naming a missing folder. The bus
 # library's launch of a session bus for the display starts dbus-launch, which stays.
 runtime_folders() { find / /tmp -maxdepth 1 \( -name 'runtime-*' -o -name 'cipherdisk-runtime-*' \) | sort; }
-bus_launchers() { pgrep -f '^dbus-launch --autolaunch' | sort || true; }
+# Only a launcher for this session's display counts: the process list is shared with the tests
+# beside this one, and with the other systems of the host.
+bus_launchers() {
+    local pid
+    for pid in $(pgrep -f '^dbus-launch --autolaunch' || true); do
+        if tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qxF "DISPLAY=$DISPLAY"; then
+            echo "$pid"
+        fi
+    done | sort
+}
 for temporary in fresh missing; do
     mkdir "$work/home" "$work/tmp"
     tmpdir=$work/tmp
