@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/ImageCanvas.h"
@@ -199,6 +200,8 @@ std::vector<platform::Rect> HeadlessBackend::Marked(const NativeForm& form) {
 }
 
 void HeadlessBackend::Press(NativeControl& control, Key key) {
+    if (boxUp_)
+        return;
     if (key == Key::Tab || key == Key::ShiftTab) {
         HeadlessForm* form = FormOf(control);
         NativeControl* next =
@@ -222,7 +225,21 @@ void HeadlessBackend::Press(NativeControl& control, Key key) {
     bar->Rules().Press(kRules[static_cast<int>(key)]);
 }
 
+void HeadlessBackend::Click(NativeControl& control, int x, int) {
+    auto* bar = dynamic_cast<HeadlessTrackBar*>(&control);
+    if (boxUp_ || !bar)
+        return;
+    // The thumb's centre lies as far along the channel as the position along the range.
+    const auto& rules = bar->Rules();
+    const int span = std::max(rules.Max() - rules.Min(), 1);
+    const int thumb = (rules.Position() - rules.Min()) * BoundsOf(control).width / span;
+    if (x != thumb)
+        bar->Rules().PressInChannel(x > thumb);
+}
+
 void HeadlessBackend::Wheel(NativeForm& form) {
+    if (boxUp_)
+        return;
     auto* headless = dynamic_cast<HeadlessForm*>(&form);
     if (auto* bar =
             dynamic_cast<HeadlessTrackBar*>(headless ? headless->Events().WheelTarget() : nullptr))
@@ -230,6 +247,8 @@ void HeadlessBackend::Wheel(NativeForm& form) {
 }
 
 void HeadlessBackend::Type(NativeEdit& edit, const std::string& text) {
+    if (boxUp_)
+        return;
     if (auto* headless = dynamic_cast<HeadlessEdit*>(&edit))
         headless->Type(text);
 }
@@ -261,5 +280,11 @@ void HeadlessBackend::RunMessageLoop() {
 
 platform::BoxAnswer HeadlessBackend::ShowMessageBox(const platform::MessageBoxRequest& request) {
     boxes.push_back(request);
+    // The box is up while the user acts; the window behind it takes nothing.
+    if (auto user = std::exchange(whileBoxUp, nullptr)) {
+        boxUp_ = true;
+        user();
+        boxUp_ = false;
+    }
     return platform::BoxAnswer::Ok;
 }

@@ -52,6 +52,8 @@ public:
     void Press(platform::backend::NativeControl& focused, Key key);
     // The user types `text` at the end of a box's text.
     void Type(platform::backend::NativeEdit& edit, const std::string& text);
+    // A click at (x, y) of a control: in a slider's channel, a page towards it.
+    void Click(platform::backend::NativeControl& control, int x, int y);
     // One wheel notch towards the user over `form` where no control lies.
     void Wheel(platform::backend::NativeForm& form);
     // Runs the deferred tasks, paints every area marked since the last flush in one pass, on an
@@ -67,9 +69,13 @@ public:
     // The control that has the keyboard focus, or null.
     platform::backend::NativeControl* focused = nullptr;
     std::vector<platform::MessageBoxRequest> boxes;
+    // What the user does while the next box is up, where every window is behind it; the box
+    // then closes with OK.
+    std::function<void()> whileBoxUp;
 
 private:
     platform::backend::Backend* previous_;
     platform::backend::DeferredTasks tasks_;
     bool quit_ = false;
+    bool boxUp_ = false;
 };

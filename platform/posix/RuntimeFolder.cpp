@@ -79,9 +79,11 @@ void ChooseRuntimeFolder() {
         setenv("XDG_RUNTIME_DIR", own.c_str(), 1);
         return;
     }
+    // Named with the process's number, so that whoever finds one left behind can tell whose it
+    // was.
     const char* temporary = std::getenv("TMPDIR");
-    std::string folder =
-        std::string(IsFolder(temporary) ? temporary : "/tmp") + "/cipherdisk-runtime-XXXXXX";
+    std::string folder = std::string(IsFolder(temporary) ? temporary : "/tmp") +
+                         "/cipherdisk-runtime-" + std::to_string(getpid()) + "-XXXXXX";
     // mkdtemp makes the folder with the mode 0700 that the toolkit asks for.
     if (mkdtemp(folder.data())) {
         PrivateFolder() = folder;

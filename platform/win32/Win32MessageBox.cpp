@@ -46,7 +46,6 @@ BoxAnswer ShowWin32MessageBox(const MessageBoxRequest& request) {
     }
 
     HWND owner = GetActiveWindow();
-    HWND focus = GetFocus();
     Disabling disabling{owner, {}};
     EnumThreadWindows(GetCurrentThreadId(), &DisableOne, reinterpret_cast<LPARAM>(&disabling));
     MessageBoxW(owner, text.c_str(), caption.c_str(), flags);
@@ -54,8 +53,6 @@ BoxAnswer ShowWin32MessageBox(const MessageBoxRequest& request) {
         if (IsWindow(window))
             EnableWindow(window, TRUE);
     }
-    if (focus && IsWindow(focus) && IsWindowVisible(focus) && IsWindowEnabled(focus))
-        SetFocus(focus);
     return BoxAnswer::Ok;
 }
 

@@ -283,6 +283,35 @@ TEST_F(Seam, AFailureInAHandlerIsOneBoxAfterItsEventAndTheLoopGoesOn) {
     }
 }
 
+// The box is modal: while it is up, a click in the slider's channel and a key change nothing in
+// the window behind it; Return closes it with its answer, and the slider has the focus again. The
+// same click without a box pages the slider towards the pointer, so the click does reach it.
+TEST_F(Seam, TheBoxTakesNoInputForTheWindowBehindItAndClosesWithReturn) {
+    TApplication app;
+    // Right of the thumb in the middle, level with the channel of each platform's slider.
+    const int x = bar->Width() * 7 / 8, y = 18;
+    driver->Click(*bar, x, y);
+    driver->Flush();
+    ASSERT_FALSE(seen.empty()) << "the click did not reach the slider";
+    EXPECT_EQ(bar->Position(), 27);
+    EXPECT_EQ(seen.back(), 27);
+
+    bar->SetPosition(25);
+    driver->Flush();
+    ASSERT_TRUE(bar->Focused());
+    seen.clear();
+    driver->AnswerNextBox(*bar, x, y);
+    const BoxAnswer answer = app.MessageBox("The slider's text.", "Cipher Disk", BoxFlags::Ok);
+    driver->Flush();
+    EXPECT_EQ(answer, BoxAnswer::Ok);
+    EXPECT_TRUE(seen.empty()) << "the window behind the box took input";
+    EXPECT_EQ(bar->Position(), 25);
+    EXPECT_TRUE(bar->Focused()) << "the focus was not handed back";
+    driver->Press(*bar, Key::Right);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), 26);
+}
+
 TEST_F(Seam, PicturesArePaintedInOrderWithTheKeyColourLeftOut) {
     // A scan of a colour ramp under a disk of a checker in blue and the key colour, pure red,
     // which its bottom-left pixel names; the window colour around them.

@@ -22,6 +22,16 @@ public:
         Backend().Type(static_cast<platform::backend::NativeEdit&>(edit.Native()), text);
     }
     void Wheel(TForm& form) override { Backend().Wheel(form.Window()); }
+    void Click(TWinControl& control, int x, int y) override {
+        Backend().Click(control.Native(), x, y);
+    }
+    void AnswerNextBox(TWinControl& control, int x, int y) override {
+        TWinControl* behind = &control;
+        Backend().whileBoxUp = [this, behind, x, y] {
+            Click(*behind, x, y);
+            Press(*behind, Key::Right);
+        };
+    }
     void Flush() override { Backend().Flush(); }
     std::string SelectedText(TEdit& edit) override {
         return HeadlessBackend::SelectedText(

@@ -5,8 +5,10 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/controls/Edit.h"
 #include "platform/controls/Form.h"
@@ -42,6 +44,30 @@ public:
         QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(window, &wheel);
+    }
+    // Through the window system's entry, as the platform delivers a click, so that a window that
+    // a box blocks does not take it.
+    void Click(TWinControl& control, int x, int y) override {
+        QWidget* widget = WidgetOf(control);
+        QTest::mouseClick(widget->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          widget->mapTo(widget->window(), QPoint(x, y)));
+    }
+    // The box's own loop runs a timer until the box is the modal window.
+    void AnswerNextBox(TWinControl& control, int x, int y) override {
+        TWinControl* behind = &control;
+        auto* timer = new QTimer;
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [this, timer, behind, x, y] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box || !box->isVisible())
+                return;
+            timer->stop();
+            timer->deleteLater();
+            Click(*behind, x, y);
+            QTest::keyClick(WidgetOf(*behind)->window()->windowHandle(), Qt::Key_Right);
+            QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+        });
+        timer->start();
     }
     // Twice: what a paint defers is a timer of the next turn.
     void Flush() override {

@@ -29,6 +29,13 @@ public:
     virtual void Type(TEdit& edit, const std::string& text) = 0;
     // One wheel notch towards the user, with the pointer over the form where no control lies.
     virtual void Wheel(TForm& form) = 0;
+    // A click of the left button at (x, y) of `control`'s client, made where the window system
+    // makes a click at that place of the screen.
+    virtual void Click(TWinControl& control, int x, int y) = 0;
+    // Once the next box is up, the user clicks at (x, y) of `control` behind it and presses
+    // Right, then closes the box with Return, each made where the window system makes it.
+    // Returns at once; the box's own loop carries it out.
+    virtual void AnswerNextBox(TWinControl& control, int x, int y) = 0;
     // Lets the window system deliver what it holds back, paints above all, and what those defer
     // (a failure in a paint is reported from the loop), and returns when it has done so.
     virtual void Flush() = 0;

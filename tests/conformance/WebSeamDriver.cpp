@@ -2,15 +2,21 @@
 // entry as the page's events, and what the window shows is read back from its canvas.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/controls/Edit.h"
 #include "platform/controls/Form.h"
 #include "platform/web/WebBackend.h"
 #include "platform/web/WebEdit.h"
 #include "platform/web/WebElement.h"
+#include "platform/web/WebPage.h"
 #include "tests/conformance/SeamDriver.h"
 
-extern "C" void web_read_pixels(int form, int left, int top, int width, int height,
-                                std::uint32_t* out);
+extern "C" {
+void web_read_pixels(int form, int left, int top, int width, int height, std::uint32_t* out);
+void web_test_click(int element, int x, int y);
+void web_test_answer_next_box(int element, int x, int y);
+}
 
 namespace conformance {
 namespace {
@@ -55,8 +61,21 @@ public:
         event.a = 100;
         Backend().Dispatch(event);
     }
-    // Twice: what a paint defers waits for the loop's next turn.
+    // Made on the page, which queues what its elements take for the loop.
+    void Click(TWinControl& control, int x, int y) override {
+        web_test_click(ElementOf(control), x, y);
+    }
+    void AnswerNextBox(TWinControl& control, int x, int y) override {
+        web_test_answer_next_box(ElementOf(control), x, y);
+    }
+    // What the page has queued, as the loop takes it; then twice, since what a paint defers
+    // waits for the loop's next turn.
     void Flush() override {
+        while (web_event_waiting()) {
+            PageEvent event;
+            web_wait_event(reinterpret_cast<int*>(&event), 0);
+            Backend().Dispatch(event);
+        }
         Backend().Settle();
         Backend().Settle();
     }
@@ -109,5 +128,7 @@ std::unique_ptr<SeamDriver> MakeSeamDriver() {
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     platform::web::WebBackend backend;
-    return RUN_ALL_TESTS();
+    // Ended explicitly: a return from main after the box has waited for the page (an asynchronous
+    // pause of the module) would end nothing.
+    std::exit(RUN_ALL_TESTS());
 }

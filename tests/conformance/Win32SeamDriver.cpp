@@ -1,4 +1,8 @@
 // The suite on the Win32 back end, driven with the messages the system sends a user's windows.
+#include <gtest/gtest.h>
+
+#include <cwchar>
+
 #include "platform/backend/Backend.h"
 #include "platform/controls/Edit.h"
 #include "platform/controls/Form.h"
@@ -19,6 +23,93 @@ void RunQueued() {
     auto& backend = platform::backend::CurrentBackend();
     backend.Defer([&backend] { backend.QuitMessageLoop(); });
     backend.RunMessageLoop();
+}
+
+// Input made as the system makes a user's: a click goes to the window under the pointer, which a
+// window that a box has disabled does not take, and a key to the focus of the active window.
+void SendClick(POINT at) {
+    SetCursorPos(at.x, at.y);
+    INPUT inputs[2] = {};
+    inputs[0].type = inputs[1].type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, inputs, sizeof(INPUT));
+}
+
+void SendKey(WORD key) {
+    INPUT inputs[2] = {};
+    inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
+    inputs[0].ki.wVk = inputs[1].ki.wVk = key;
+    inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, inputs, sizeof(INPUT));
+}
+
+// Handles this thread's messages until the button's release has been handled, or a while has
+// passed: the system queues made input a little later.
+void HandleClick() {
+    const DWORD start = GetTickCount();
+    MSG message{};
+    while (GetTickCount() - start < 2000) {
+        if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+            continue;
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+        if (message.message == WM_LBUTTONUP)
+            return;
+    }
+}
+
+// The system's message box of this thread, once it is up.
+HWND ShownBox() {
+    HWND found = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM out) -> BOOL {
+            wchar_t name[16] = {};
+            if (IsWindowVisible(window) && GetClassNameW(window, name, 16) &&
+                std::wcscmp(name, L"#32770") == 0) {
+                *reinterpret_cast<HWND*>(out) = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// What the user does once the next box is up. The box's own loop runs the thread's timers.
+struct BoxAnswering {
+    POINT click{};
+    int waited = 0;
+    HWND box = nullptr;
+};
+BoxAnswering answering;
+
+void CALLBACK CloseUnanswered(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    if (IsWindow(answering.box)) {
+        ADD_FAILURE() << "the box did not close with Return";
+        PostMessageW(answering.box, WM_COMMAND, IDOK, 0);
+    }
+}
+
+void CALLBACK AnswerBox(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND box = ShownBox();
+    // The user acts once the box is the active window, as they see it come up.
+    if ((!box || GetForegroundWindow() != box) && ++answering.waited < 250)
+        return;
+    KillTimer(nullptr, timer);
+    if (!box) {
+        ADD_FAILURE() << "no box came up";
+        return;
+    }
+    answering.box = box;
+    SendClick(answering.click);
+    SendKey(VK_RIGHT);
+    SendKey(VK_RETURN);
+    SetTimer(nullptr, 0, 5000, &CloseUnanswered);
 }
 
 class Win32Driver : public SeamDriver {
@@ -57,6 +148,18 @@ public:
         ClientToScreen(WindowOf(form), &at);
         SendMessageW(WindowOf(form), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)),
                      MAKELPARAM(at.x, at.y));
+    }
+    void Click(TWinControl& control, int x, int y) override {
+        POINT at{x, y};
+        ClientToScreen(WindowOf(control), &at);
+        SendClick(at);
+        HandleClick();
+    }
+    void AnswerNextBox(TWinControl& control, int x, int y) override {
+        answering = {};
+        answering.click = {x, y};
+        ClientToScreen(WindowOf(control), &answering.click);
+        SetTimer(nullptr, 0, 20, &AnswerBox);
     }
     void Flush() override {
         // The system makes paint messages only when nothing else is queued.

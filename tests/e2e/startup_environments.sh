@@ -76,6 +76,7 @@ opens() {
     shift 3
     "${launcher[@]}" env "$@" "$program" 2>"$work/stderr" &
     local pid=$!
+    opened_pid=$pid
     if win=$(wait_window "$pid" 2>/dev/null); then
         width=$(xdotool getwindowgeometry "$win" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
         xdotool windowactivate --sync "$win"
@@ -275,7 +276,10 @@ kill "$pseudo_colour"
 # No runtime folder and no session bus: the program writes nothing and leaves no process behind,
 # in a fresh home and temporary folder, and with TMPDIR naming a missing folder. The bus
 # library's launch of a session bus for the display starts dbus-launch, which stays.
-runtime_folders() { find / /tmp -maxdepth 1 \( -name 'runtime-*' -o -name 'cipherdisk-runtime-*' \) | sort; }
+# The toolkit's own fallback runtime folders, and the program's, which bear its process number.
+runtime_folders() {
+    find / /tmp -maxdepth 1 \( -name 'runtime-*' -o -name "cipherdisk-runtime-${1:-}*" \) | sort
+}
 # Only a launcher for this session's display counts: the process list is shared with the tests
 # beside this one, and with the other systems of the host.
 bus_launchers() {
@@ -296,9 +300,9 @@ for temporary in fresh missing; do
         -u DBUS_SESSION_BUS_ADDRESS "HOME=$work/home" "TMPDIR=$tmpdir"
     left=$(find "$work/home" "$work/tmp" -mindepth 1)
     [[ -z $left ]] || failed "TMPDIR $temporary: the program left files: $left"
-    # Only a folder that appeared counts: one that went meanwhile was another test's, running
-    # beside this one.
-    made=$(comm -13 <(echo "$before") <(runtime_folders))
+    # Only a folder that appeared counts, and of the program's folders only its own: one that
+    # went meanwhile, or another process's, was another test's, running beside this one.
+    made=$(comm -13 <(echo "$before") <(runtime_folders "$opened_pid-"))
     [[ -z $made ]] || failed "TMPDIR $temporary: a runtime folder was made: $made"
     launched=$(comm -13 <(echo "$launchers") <(bus_launchers))
     if [[ -n $launched ]]; then
