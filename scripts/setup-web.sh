@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what building the program for the browser and testing it in headless Chromium needs on
 # Debian 12, then builds, once, into build-web-deps/:
-#   - libjpeg-turbo for WebAssembly (prefix/), from Debian's own source package at the version of
-#     the Linux library, without SIMD code, which WebAssembly has none of;
+#   - libjpeg-turbo's static library and headers for WebAssembly (prefix/), from Debian's own
+#     source package at the version of the Linux library, without SIMD code, which WebAssembly
+#     has none of;
 #   - GoogleTest for WebAssembly (prefix/), from the googletest package's sources;
 #   - a native djpeg from the same libjpeg-turbo source, also without SIMD (native/bin/djpeg): the
 #     independent decoder the browser tests compare against, following the same C code path as
@@ -47,26 +48,33 @@ flock 9
 
 emscripten_version=$(dpkg-query -W -f='${Version}' emscripten)
 
-# cmake_install NAME SOURCE CONFIGURE... -- ARGS...: configures (through CONFIGURE, emcmake for
-# WebAssembly), builds and installs one library, as a stage with its output in a log.
+# cmake_install NAME SOURCE TARGET CONFIGURE... -- ARGS...: configures (through CONFIGURE,
+# emcmake for WebAssembly) and builds one library, as a stage with its output in a log. TARGET
+# "install" builds all of it and installs it; any other builds that target alone, in
+# $deps/work/NAME-build, whose files the caller takes.
 cmake_install() {
-    local name=$1 source=$2 build=$deps/work/$1-build configure=()
-    shift 2
+    local name=$1 source=$2 target=$3 build=$deps/work/$1-build configure=()
+    shift 3
     while [[ $1 != -- ]]; do configure+=("$1"); shift; done
     shift
     stage setup-web "building $name" "$(stage_log "setup-web-$name")" progress_build \
-        cmake_steps "$source" "$build" "${configure[@]}" -- "$@" || exit 1
+        cmake_steps "$source" "$build" "$target" "${configure[@]}" -- "$@" || exit 1
 }
 
-# cmake_steps SOURCE BUILD CONFIGURE... -- ARGS...: one library's configure, build and install.
+# cmake_steps SOURCE BUILD TARGET CONFIGURE... -- ARGS...: one library's configure and build, and
+# its install for TARGET "install".
 cmake_steps() {
-    local source=$1 build=$2 configure=()
-    shift 2
+    local source=$1 build=$2 target=$3 configure=()
+    shift 3
     while [[ $1 != -- ]]; do configure+=("$1"); shift; done
     shift
     "${configure[@]}" cmake -S "$source" -B "$build" -DCMAKE_BUILD_TYPE=Release \
-        -DBUILD_SHARED_LIBS=OFF "$@" &&
+        -DBUILD_SHARED_LIBS=OFF "$@" || return
+    if [[ $target == install ]]; then
         cmake --build "$build" -j"$(nproc)" && cmake --install "$build"
+    else
+        cmake --build "$build" -j"$(nproc)" --target "$target"
+    fi
 }
 
 build_libjpeg() {
@@ -76,14 +84,20 @@ build_libjpeg() {
     rm -rf "$deps/work"
     mkdir -p "$deps/work"
     source=$(unpack_libjpeg_source setup-web "$version" "$deps/work")
-    # CMake's measure of a type's size misreads Emscripten's output, so the sizes of wasm32 are
-    # given.
-    cmake_install libjpeg-turbo-wasm "$source" emcmake -- -DCMAKE_INSTALL_PREFIX="$prefix" \
+    # Only what is used is built: for WebAssembly the static library and its headers, natively
+    # djpeg. CMake's measure of a type's size misreads Emscripten's output, so the sizes of
+    # wasm32 are given.
+    cmake_install libjpeg-turbo-wasm "$source" jpeg-static emcmake -- \
         -DENABLE_SHARED=0 -DENABLE_STATIC=1 -DWITH_SIMD=0 -DWITH_TURBOJPEG=0 \
         -DHAVE_SIZE_T:INTERNAL=TRUE -DSIZE_T:INTERNAL=4 \
         -DHAVE_UNSIGNED_LONG:INTERNAL=TRUE -DUNSIGNED_LONG:INTERNAL=4
-    cmake_install libjpeg-turbo-native "$source" -- -DCMAKE_INSTALL_PREFIX="$native" \
+    local wasm=$deps/work/libjpeg-turbo-wasm-build
+    install -D -m 644 "$wasm/libjpeg.a" "$prefix/lib/libjpeg.a"
+    install -D -m 644 -t "$prefix/include" "$wasm/jconfig.h" "$source/jerror.h" \
+        "$source/jmorecfg.h" "$source/jpeglib.h"
+    cmake_install libjpeg-turbo-native "$source" djpeg-static -- \
         -DENABLE_SHARED=0 -DENABLE_STATIC=1 -DWITH_SIMD=0 -DWITH_TURBOJPEG=0
+    install -D -m 755 "$deps/work/libjpeg-turbo-native-build/djpeg-static" "$native/bin/djpeg"
     rm -rf "$deps/work"
 }
 
@@ -91,7 +105,8 @@ build_googletest() {
     echo "setup-web: GoogleTest $1 for WebAssembly (static: gtest, gtest_main) into $prefix"
     rm -rf "$deps/work"
     mkdir -p "$deps/work"
-    cmake_install googletest /usr/src/googletest emcmake -- -DCMAKE_INSTALL_PREFIX="$prefix" \
+    cmake_install googletest /usr/src/googletest install emcmake -- \
+        -DCMAKE_INSTALL_PREFIX="$prefix" \
         -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON -DCMAKE_CXX_FLAGS=-fexceptions
     rm -rf "$deps/work"
 }

@@ -72,6 +72,8 @@ if ! debootstrap --variant=minbase --cache-dir="$cache/debootstrap" "$suite" "$s
     echo "test-release: debootstrap failed; its log is $cache/debootstrap.log" >&2
     exit 1
 fi
+# The system lives for one run: dpkg need not wait for each file it writes to reach the disk.
+echo force-unsafe-io >"$system/etc/dpkg/dpkg.cfg.d/cipherdisk-unsafe-io"
 cp /etc/resolv.conf "$system/etc/resolv.conf"
 # This machine's certificate authorities go in beside its resolver: where its network reaches
 # the npm registry through a proxy of its own, only they let the suite's fetch from it in.
