@@ -40,11 +40,20 @@ sed -n '/tests passed, /,$p' "$tests_log" | grep -v '^Errors while running CTest
 # What each failed test said went wrong, from its output in the log: a run that others read only
 # the end of (CI's) shows why, not only which.
 if ((status != 0)); then
+    # A failed test's own lines: those that say what failed, and its last three lines.
     awk '
-        /^ *[0-9]+\/[0-9]+ Test +#/ { failed = /\*\*\*(Failed|Timeout|Exception)/; shown = 0
+        function finish() {
+            for (i = last - 2; i <= last; i++)
+                if (i > 0 && !(i in said) && (i in line)) print "test:     " line[i]
+            delete line; delete said; last = 0
+        }
+        /^ *[0-9]+\/[0-9]+ Test +#/ { if (failed) finish()
+            failed = /\*\*\*(Failed|Timeout|Exception)/; shown = 0
             if (failed) print "test: " $0; next }
-        /tests passed, / { failed = 0 }
-        failed && shown < 12 && /FAIL|Failure|Expected|Which is|Value of|Actual|rror/ {
-            print "test:     " $0; shown++ }' "$tests_log"
+        /tests passed, / { if (failed) finish(); failed = 0 }
+        !failed || /^ +Start +[0-9]+: / || /^ *$/ { next }
+        { line[++last] = $0 }
+        shown < 12 && /FAIL|Failure|Expected|Which is|Value of|Actual|rror/ {
+            print "test:     " $0; said[last] = 1; shown++ }' "$tests_log"
 fi
 exit "$status"

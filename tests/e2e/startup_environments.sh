@@ -277,8 +277,10 @@ kill "$pseudo_colour"
 # in a fresh home and temporary folder, and with TMPDIR naming a missing folder. The bus
 # library's launch of a session bus for the display starts dbus-launch, which stays.
 # The toolkit's own fallback runtime folders, and the program's, which bear its process number.
+# Other tests' temporary files come and go while find looks, which it reports as errors.
 runtime_folders() {
-    find / /tmp -maxdepth 1 \( -name 'runtime-*' -o -name "cipherdisk-runtime-${1:-}*" \) | sort
+    { find / /tmp -maxdepth 1 \( -name 'runtime-*' -o -name "cipherdisk-runtime-${1:-}*" \) \
+        2>/dev/null || true; } | sort
 }
 # Only a launcher for this session's display counts: the process list is shared with the tests
 # beside this one, and with the other systems of the host.
