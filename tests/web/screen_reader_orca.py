@@ -51,9 +51,10 @@ def words(step):
 
 
 try:
-    # The opening names the focused slider with its words, once. Orca 43 first reads the page
+    # The opening names the focused slider with its words, once. Orca may first read the page
     # from its top when the load has ended, the slider's line among it, until the focus on the
-    # slider cuts in; that reading is the only other place the words may be.
+    # slider cuts in (Orca 43 always; Orca 48 where the focus comes after the load's end, as on
+    # a busy machine); that reading is the only other place the words may be.
     def named(u):
         return u.startswith("Rotation") and "slider" in u and NOT_TURNED in u
     opening = speech.wait_for(0, lambda h: any(named(u) for u in h))
@@ -66,7 +67,7 @@ try:
     elif sum(named(u) for u in opening) != 1:
         speech.failures.append("the opening does not name the slider with its words once: %r"
                                % opening)
-    elif others and (ORCA_MAJOR >= 44 or others != [NOT_TURNED]):
+    elif others and others != [NOT_TURNED]:
         speech.failures.append("the opening says the words again: %r" % opening)
     # Page Down goes left on the page, as a range input's does.
     for what, press, expected in [
