@@ -9,7 +9,7 @@
 #   - the packed files carry the time of SOURCE_DATE_EPOCH, when it is set, instead of the time
 #     they were built.
 # wixl writes a random package code and the time of day into the package's summary information,
-# whatever the source says, and has no option for either: it runs with its clock held at
+# whatever the source says, and has no option for either: it runs with its clock held still at
 # SOURCE_DATE_EPOCH (libfaketime, Debian's faketime package), and msibuild (msitools) writes the
 # package code.
 foreach(var WXS PROGRAM ICON VERSION OUT)
@@ -55,8 +55,10 @@ if(DEFINED ENV{SOURCE_DATE_EPOCH})
     if(failed)
         message(FATAL_ERROR "SOURCE_DATE_EPOCH '${epoch}' is not a time")
     endif()
+    # -f holds the clock still: without it the clock runs on from the given time, and a busy
+    # machine could let it pass into the next second before wixl reads it.
     string(TIMESTAMP day "%Y-%m-%d %H:%M:%S" UTC)
-    set(clock ${FAKETIME} "${day}")
+    set(clock ${FAKETIME} -f "${day}")
 endif()
 
 set(draft "${OUT}.draft")
