@@ -37,37 +37,47 @@ echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 
 median() { sort -g | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
 
-# Nanoseconds one whole run takes, from exec to the end right after its first complete paint.
+# One run, from exec to its end right after its first complete paint. Prints three times in
+# nanoseconds from exec: to the window's first exposure (it is mapped and on the screen), to the
+# end of its first complete paint (both as the watcher in QuitAfterFirstPaint.cpp saw them), and to
+# the process's end.
 timed_run() {
-    local start end
+    local start end marks mapped painted
+    marks=$(mktemp "$work/marks.XXXX")
     start=$(date +%s%N)
-    CIPHERDISK_QUIT_AFTER_FIRST_PAINT=1 "${pin[@]}" "$@" >/dev/null 2>&1
+    CIPHERDISK_QUIT_AFTER_FIRST_PAINT=1 CIPHERDISK_BENCH_MILESTONES=$marks "${pin[@]}" "$@" >/dev/null 2>&1
     end=$(date +%s%N)
-    echo $((end - start))
+    read -r mapped painted <"$marks" || { mapped=$end; painted=$end; }
+    rm -f "$marks"
+    echo $((mapped - start)) $((painted - start)) $((end - start))
+}
+
+ms_median() { cut -d' ' -f"$1" "$2" | median | awk '{printf "%.1f", $1 / 1e6}'; }
+
+# The median of the pairs' ratios, field $1 of the program's file $2 over the reference's $3.
+ratio_median() {
+    paste -d' ' <(cut -d' ' -f"$1" "$2") <(cut -d' ' -f"$1" "$3") |
+        awk '{printf "%.4f\n", $1 / $2}' | median
 }
 
 startup() {  # startup LABEL: alternating runs of the program, the reference (and the baseline)
-    local ratios=() before=() p r b
+    local p="$work/startup-$1-program" r="$work/startup-$1-reference" b="$work/startup-$1-baseline"
+    local field what
     for _ in $(seq "$runs"); do
-        p=$(timed_run "$bin/bench/cipherdisk_first_paint")
-        r=$(timed_run "$bin/bench/reference_window")
-        ratios+=("$(awk -v p="$p" -v r="$r" 'BEGIN {printf "%.4f", p / r}')")
-        echo "$p $r" >>"$work/startup-$1"
+        timed_run "$bin/bench/cipherdisk_first_paint" >>"$p"
+        timed_run "$bin/bench/reference_window" >>"$r"
+        if [[ -n $baseline ]]; then timed_run "$baseline" >>"$b"; fi
+    done
+    for field in 1 2 3; do
+        what=("to the window's mapping" "to its first complete paint" "to the process's end")
+        printf 'start-up %-9s wall time %-28s median ratio %.3f (program %s ms, reference %s ms, medians of %d pairs)\n' \
+            "$1" "${what[field - 1]}:" "$(ratio_median "$field" "$p" "$r")" "$(ms_median "$field" "$p")" \
+            "$(ms_median "$field" "$r")" "$runs"
         if [[ -n $baseline ]]; then
-            b=$(timed_run "$baseline")
-            before+=("$(awk -v b="$b" -v r="$r" 'BEGIN {printf "%.4f", b / r}')")
-            echo "$b" >>"$work/baseline-$1"
+            printf '  the baseline beside them: median ratio %.3f (%s ms)\n' \
+                "$(ratio_median "$field" "$b" "$r")" "$(ms_median "$field" "$b")"
         fi
     done
-    printf '%s\n' "${ratios[@]}" | median >"$work/ratio-$1"
-    printf 'start-up %-9s wall time: median ratio %.3f (program %.1f ms, reference %.1f ms, medians of %d pairs)\n' \
-        "$1" "$(cat "$work/ratio-$1")" \
-        "$(cut -d' ' -f1 "$work/startup-$1" | median | awk '{print $1 / 1e6}')" \
-        "$(cut -d' ' -f2 "$work/startup-$1" | median | awk '{print $1 / 1e6}')" "$runs"
-    if [[ -n $baseline ]]; then
-        printf '  the baseline beside them: median ratio %.3f (%.1f ms)\n' \
-            "$(printf '%s\n' "${before[@]}" | median)" "$(median <"$work/baseline-$1" | awk '{print $1 / 1e6}')"
-    fi
 }
 
 # Instructions from exec to the end after the first complete paint, by callgrind, which counts
@@ -107,7 +117,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 echo "== start-up"
-export -f timed_run startup median instructions instructions_of
+export -f timed_run startup median ms_median ratio_median instructions instructions_of
 export bin runs work baseline
 export pin_cpus=${CPUS:-}
 QT_QPA_PLATFORM=offscreen instructions offscreen
