@@ -331,8 +331,8 @@ def arrives_whole(fetches):
 
 
 def case_trickle(program):
-    """The rows trickle in: each key moves the slider and the box at once while the picture is
-    on its way, the disk meanwhile covered with how far it is and marked busy; typing goes into
+    """The rows trickle in: each key, notch and drag moves the slider and the box at once while
+    the picture is on its way, the disk meanwhile covered with how far it is and marked busy; typing goes into
     the box; the picture shows as soon as its own rows are there, the rest still on the way."""
     trickle = program.hook.own
     program.ready()
@@ -349,6 +349,17 @@ def case_trickle(program):
     program.page.wait_for("document.querySelector('.edit').value === 'typed'")
     program.page.key("Tab", shift=True)
     program.page.key("Right")
+    program.page.wait_for("document.querySelector('.edit').value === '6'")
+    # A notch of the wheel and a drag of the thumb, each followed at once.
+    program.page.wheel(260, 237, -100)
+    program.page.wait_for("document.querySelector('.edit').value === '9'")
+    program.page.wheel(260, 237, 100)
+    program.page.wait_for("document.querySelector('.edit').value === '6'")
+    program.page.mouse("mousePressed", page_test.thumb_x(30), page_test.THUMB_Y, 1)
+    program.page.mouse("mouseMoved", page_test.thumb_x(32), page_test.THUMB_Y, 1)
+    program.page.wait_for("document.querySelector('.edit').value === '8'")
+    program.page.mouse("mouseMoved", page_test.thumb_x(30), page_test.THUMB_Y, 1)
+    program.page.mouse("mouseReleased", page_test.thumb_x(30), page_test.THUMB_Y, 0)
     program.page.wait_for("document.querySelector('.edit').value === '6'")
     check(program.position() == 30, "the keys took the slider to %d" % program.position())
     shown = program.page.wait_for("(p => p && /^\\d+\\.\\d of \\d+\\.\\d MB$/.test("
