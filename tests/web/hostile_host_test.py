@@ -20,6 +20,7 @@ import sys
 import tempfile
 import threading
 import time
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import page_test  # noqa: E402
@@ -242,11 +243,22 @@ def content_encoding(hook, handler):
 
 
 def compressing(hook, handler):
-    """A host that compresses every answer on the way."""
+    """A host that compresses every answer on the way, as it sends it (the answer ends with
+    the connection)."""
     name = handler.translate_path(handler.path)
     kind = handler.guess_type(os.path.join(name, "index.html") if os.path.isdir(name) else name)
-    send(handler, gzip.compress(file_of(handler)), headers=[("Content-Encoding", "gzip")],
-         kind=kind)
+    data = file_of(handler)
+    handler.send_response(200)
+    handler.send_header("Content-Type", kind)
+    handler.send_header("Content-Encoding", "gzip")
+    handler.send_header("Connection", "close")
+    handler.end_headers()
+    packer = zlib.compressobj(6, zlib.DEFLATED, 31)
+    for at in range(0, len(data), 65536):
+        handler.wfile.write(packer.compress(data[at:at + 65536]))
+        handler.wfile.flush()
+    handler.wfile.write(packer.flush())
+    handler.close_connection = True
     return True
 
 
