@@ -9,7 +9,7 @@ The module travels gzip-compressed, as the stored layout does, beside it, in two
   - layout: the stored bytes less the rows of every bitmap after the first in stored order,
     which is all the first paint needs (the structure, the scan, the first inner disk);
   - rows: the rows left out, one gzip member a picture, which the page fetches once the window
-    shows and decompresses into place when the picture is first drawn. It is named .bin, not
+    shows and decompresses into place as they come. It is named .bin, not
     .gz: a host that sends a .gz file with "Content-Encoding: gzip" has the browser unpack it,
     and a browser unpacks only the first member of such a body.
 Where each piece belongs is written into the page (script#site), so that the module is handed the

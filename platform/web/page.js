@@ -134,7 +134,6 @@ mergeInto(LibraryManager.library, {
                 panel.hidden = true;
                 var words = document.createElement('p');
                 words.className = 'waiting-words';
-                words.setAttribute('role', 'status');
                 var bar = document.createElement('progress');
                 bar.setAttribute('aria-label', 'Picture loaded');
                 var bytes = document.createElement('span');
@@ -166,6 +165,9 @@ mergeInto(LibraryManager.library, {
             panel.classList.add('failed');
             panel.bar.hidden = true;
             panel.bytes.hidden = true;
+            // What failed is said at once; that a picture is on its way is not (the window is
+            // marked busy), since a reader would say it at many a move of a fast connection.
+            panel.words.setAttribute('role', 'alert');
             panel.words.textContent = sentence;
             Page.elements[id].removeAttribute('aria-busy');
         },
@@ -502,6 +504,7 @@ mergeInto(LibraryManager.library, {
         panel.style.height = height + 'px';
         panel.for = {};
         panel.classList.remove('failed');
+        panel.words.removeAttribute('role');
         panel.words.textContent = 'Loading this step\'s picture';
         panel.bar.hidden = false;
         panel.bar.removeAttribute('value');

@@ -1,7 +1,7 @@
 // The stored layout as the page carries it (site/start.js): its bytes handed to the module once,
 // exactly as stored, and the rows of the pictures that the first paint does not need written into
-// their place when a picture is first drawn. The page keeps those rows compressed until then: a
-// drawing that finds them missing asks for them, the part of the window that waits for them is
+// their place as they come, in stored order (site/start.js), or as soon as they are there for a
+// drawing that found them missing: it asks for them, the part of the window that waits for them is
 // covered and marked busy (page.js, web_show_waiting) while the loop goes on taking input, and the
 // loop hears through its queue when they are there (WebBackend::PaintMarked).
 mergeInto(LibraryManager.library, {
@@ -29,6 +29,13 @@ mergeInto(LibraryManager.library, {
             // The module holds them now; the page's copy goes.
             stored.pieces = null;
             StoredLayout.address = address;
+            // Rows that come ahead of their picture's first drawing go into place at once.
+            stored.place = function(hole, bytes) {
+                if (!hole.arrived) {
+                    HEAPU8.set(bytes, StoredLayout.address + hole.at);
+                    hole.arrived = true;
+                }
+            };
         }
         HEAPU32[sizeOut >> 2] = stored.size;
         return StoredLayout.address;
@@ -72,10 +79,7 @@ mergeInto(LibraryManager.library, {
         }
         Promise.all(wanted.map(function(hole) {
             return stored.rows(hole, progress).then(function(bytes) {
-                if (!hole.arrived) {
-                    HEAPU8.set(bytes, StoredLayout.address + hole.at);
-                    hole.arrived = true;
-                }
+                stored.place(hole, bytes);
             });
         })).then(function() {
             if (Page.WaitingFor(form) === waiting)

@@ -293,7 +293,7 @@ def failing_rows(words, still_there=()):
         one_sentence(shown["words"], "the panel's words")
         for word in [name, "picture could not be loaded"] + words:
             check(word in shown["words"], "the panel says %r, without %r" % (shown["words"], word))
-        check(shown["busy"] is None and shown["role"] == "status",
+        check(shown["busy"] is None and shown["role"] == "alert",
               "the failure is marked %s" % shown)
         check(shown["words"] in program.page.console(), "the console has %s"
               % program.page.console())
@@ -344,14 +344,16 @@ def arrives_whole(fetches):
 
 def case_trickle(program):
     """The rows trickle in: each key, notch and drag moves the slider and the box at once while
-    the picture is on its way, the disk meanwhile covered with how far it is and marked busy; typing goes into
-    the box; the picture shows as soon as its own rows are there, the rest still on the way."""
+    the picture is on its way, the disk meanwhile covered with how far it is and marked busy;
+    typing goes into the box; the picture shows as soon as its own rows are there, the rest
+    still on the way."""
     trickle = program.hook.own
     program.ready()
     program.page.key("Right")
     program.page.wait_for("document.querySelector('.edit').value === '2'")
     shown = honest(program, 2, "the second picture on its way")
-    check(shown and not shown["failed"] and shown["busy"] == "true"
+    # Marked busy, and not said at every move: a fast connection would make it noise.
+    check(shown and not shown["failed"] and shown["busy"] == "true" and shown["role"] is None
           and shown["words"] == "Loading this step's picture", "the panel is %s" % shown)
     for _ in range(3):
         program.page.key("Right")

@@ -8,8 +8,8 @@
 // The site's files and the layout's shape are in the page (script#site, written by
 // make_site.py): the module comes gzip-compressed; the layout as its stored bytes less the rows of
 // the pictures after the first, gzip-compressed, and those rows as one file of gzip members, one
-// a picture, fetched once the window shows and each decompressed into place when its picture is
-// first drawn.
+// a picture, fetched once the window shows and each decompressed into place as it comes, or
+// first when its picture is wanted before.
 'use strict';
 
 var Module = (function() {
@@ -19,7 +19,7 @@ var Module = (function() {
     var arrived = 0;
     var total = site.module.bytes + site.layout.bytes;
     // How long a connection may bring nothing before it counts as stalled and is tried again.
-    var STALL_MS = 10000;
+    var STALL_SECONDS = 10;
 
     function megabytes(bytes) {
         return (bytes / 1e6).toFixed(1);
@@ -71,7 +71,7 @@ var Module = (function() {
     }
 
     // What went wrong with one file: the server's answer (`detail`: its status), the network
-    // ("network": the connection broke off; "stall": it brought nothing for STALL_MS), or the
+    // ("network": the connection broke off; "stall": it brought nothing for STALL_SECONDS), or the
     // bytes themselves ("empty", "short": cut short, "damaged": damaged or not the program's).
     function Problem(kind, detail) {
         this.kind = kind;
@@ -145,28 +145,38 @@ var Module = (function() {
     }
 
     // One try at a file: a stream of its body as it comes, `counted` told of each part. A
-    // connection that brings nothing for STALL_MS, before the answer or within the body, is
-    // given up as stalled.
+    // connection that brings nothing for STALL_SECONDS while the page waits for it, before the
+    // answer or within the body, is given up as stalled. The seconds are counted in ticks, so
+    // that a page held up as a whole (a busy machine) counts one tick, not a stall.
     function openBody(file, attempt, counted) {
         var stop = new AbortController();
-        function watch() {
-            return setTimeout(function() {
+        var waiting = true;
+        var quiet = 0;
+        var ticking = setInterval(function() {
+            if (waiting && ++quiet >= STALL_SECONDS) {
                 attempt.stalled = true;
+                clearInterval(ticking);
                 stop.abort();
-            }, STALL_MS);
+            }
+        }, 1000);
+        function heard() {
+            waiting = false;
+            quiet = 0;
         }
-        var timer = watch();
         return fetch(file, {signal: stop.signal}).then(function(response) {
-            clearTimeout(timer);
-            if (!response.ok)
+            heard();
+            if (!response.ok) {
+                clearInterval(ticking);
                 throw new Problem('answer', response.status + ' ' + response.statusText);
+            }
             var reader = response.body.getReader();
             return new ReadableStream({
                 pull: function(out) {
-                    var waiting = watch();
+                    waiting = true;
                     return reader.read().then(function(part) {
-                        clearTimeout(waiting);
+                        heard();
                         if (part.done) {
+                            clearInterval(ticking);
                             attempt.ended = true;
                             out.close();
                             return;
@@ -176,17 +186,18 @@ var Module = (function() {
                             counted(part.value.byteLength);
                         out.enqueue(part.value);
                     }, function(error) {
-                        clearTimeout(waiting);
+                        clearInterval(ticking);
                         attempt.broke = !attempt.stalled;
                         out.error(error);
                     });
                 },
                 cancel: function(reason) {
+                    clearInterval(ticking);
                     return reader.cancel(reason);
                 },
             });
         }, function(error) {
-            clearTimeout(timer);
+            clearInterval(ticking);
             attempt.broke = !attempt.stalled;
             throw error;
         });
@@ -365,7 +376,8 @@ var Module = (function() {
     var layout = readFile(site.layout.file, layoutBytes, site.layout.bytes, function(body) {
         return new Response(body).arrayBuffer().then(function(buffer) {
             if (buffer.byteLength !== layoutBytes)
-                throw new Error('its length is ' + buffer.byteLength + ' bytes, not ' + layoutBytes);
+                throw new Error('its length is ' + buffer.byteLength + ' bytes, not ' +
+                                layoutBytes);
             return buffer;
         });
     }).then(function(buffer) {
@@ -442,6 +454,7 @@ var Module = (function() {
                     if (at >= 2 && (rowsFile.bytes[0] !== 0x1f || rowsFile.bytes[1] !== 0x8b))
                         throw new Problem('damaged');
                     tellWaiting();
+                    placeAhead();
                     return next();
                 });
             }
@@ -485,24 +498,58 @@ var Module = (function() {
         });
     }
 
-    // A picture's rows, decompressed from their member of the rows file; a failure is a
-    // Failure with the sentence that takes the picture's place.
+    // A picture's rows from their member of the rows file, once it has come, decompressed once.
+    function unpack(hole) {
+        if (!hole.unpacking) {
+            var member = rowsFile.bytes.subarray(hole.from, hole.to);
+            hole.unpacking = member[0] !== 0x1f || member[1] !== 0x8b ?
+                Promise.reject(new Problem('damaged')) :
+                new Response(new Blob([member]).stream().pipeThrough(
+                    new DecompressionStream('gzip'))).arrayBuffer().then(function(buffer) {
+                    if (buffer.byteLength !== hole.length)
+                        throw new Problem('damaged');
+                    return new Uint8Array(buffer);
+                }, function() {
+                    throw new Problem('damaged');
+                });
+        }
+        return hole.unpacking;
+    }
+
+    // A picture's rows, wanted now; a failure is a Failure with the sentence that takes the
+    // picture's place.
     function rows(hole, progress) {
         return rowsUpTo(hole.to, progress).then(function() {
-            var member = rowsFile.bytes.subarray(hole.from, hole.to);
-            if (member[0] !== 0x1f || member[1] !== 0x8b)
-                throw new Problem('damaged');
-            var unpacking = new Blob([member]).stream().pipeThrough(new DecompressionStream('gzip'));
-            return new Response(unpacking).arrayBuffer().catch(function() {
-                throw new Problem('damaged');
-            });
-        }).then(function(buffer) {
-            if (buffer.byteLength !== hole.length)
-                throw new Problem('damaged');
-            return new Uint8Array(buffer);
+            return unpack(hole);
         }).catch(function(error) {
             throw new Failure(rowsSentence(site.rows.file, error instanceof Problem ? error :
                                            new Problem('damaged')));
+        });
+    }
+
+    // Each member that has come is put in place ahead, one at a time in stored order, so that a
+    // step seen for the first time finds its picture there and does not show it waiting for a
+    // frame; where it has not come when wanted, rows() waits for it.
+    var ahead = 0;
+    var placing = false;
+    function placeAhead() {
+        var stored = module.storedLayout;
+        if (placing || !stored || !stored.place)
+            return;
+        while (ahead < stored.holes.length && stored.holes[ahead].arrived)
+            ++ahead;
+        if (ahead >= stored.holes.length || stored.holes[ahead].to > rowsFile.received)
+            return;
+        var hole = stored.holes[ahead];
+        placing = true;
+        unpack(hole).then(function(bytes) {
+            stored.place(hole, bytes);
+        }, function() {
+            // Said when the picture is wanted.
+        }).then(function() {
+            placing = false;
+            ++ahead;
+            placeAhead();
         });
     }
 
