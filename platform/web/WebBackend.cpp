@@ -102,6 +102,10 @@ void WebBackend::Unregister(const WebElement& element) {
 }
 
 void WebBackend::Dispatch(const PageEvent& event) {
+    if (event.kind == PageEvent::StoredBytes) {
+        StoredBytesCame(event);
+        return;
+    }
     const auto found = elements_.find(event.element);
     if (found == elements_.end())
         return;
@@ -109,19 +113,31 @@ void WebBackend::Dispatch(const PageEvent& event) {
     platform::Guarded([&] { element->OnPageEvent(event); });
 }
 
-// A paint that found a picture's rows still on their way is done again once they are there; the
-// wait is here, outside every guard, as the loop's own wait is. When they cannot arrive, the form
-// stays marked and is tried again after the next input.
+// A paint that found a picture's rows still on their way is done again once they are there,
+// while the loop goes on taking input (the form shows that part as waiting). When they cannot
+// come, the form stays marked and is painted again after the next input that marks it.
 void WebBackend::PaintMarked() {
     while (!toPaint_.empty()) {
         WebForm* form = *toPaint_.begin();
         toPaint_.erase(toPaint_.begin());
         platform::Guarded([form] { form->Paint(); });
         if (StoredBytesWanted()) {
-            toPaint_.insert(form);
-            if (!AwaitStoredBytes())
-                return;
+            waiting_.insert(form);
+            RequestStoredBytes(form->Id());
+        } else {
+            waiting_.erase(form);
         }
+    }
+}
+
+void WebBackend::StoredBytesCame(const PageEvent& event) {
+    for (auto form = waiting_.begin(); form != waiting_.end(); ++form) {
+        if ((*form)->Id() != event.element)
+            continue;
+        if (event.a)
+            toPaint_.insert(*form);
+        waiting_.erase(form);
+        return;
     }
 }
 
@@ -148,7 +164,7 @@ void WebBackend::RunMessageLoop() {
         if (!deferred_.Empty())
             continue;
         PageEvent event;
-        web_wait_event(reinterpret_cast<int*>(&event), toPaint_.empty());
+        web_wait_event(reinterpret_cast<int*>(&event), toPaint_.empty() && waiting_.empty());
         Dispatch(event);
     }
     quitRequested_ = false;

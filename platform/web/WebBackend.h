@@ -59,15 +59,21 @@ public:
     void Unregister(const WebElement& element);
     // A form has an area marked for painting.
     void PaintLater(WebForm& form) { toPaint_.insert(&form); }
-    void Forget(WebForm& form) { toPaint_.erase(&form); }
+    void Forget(WebForm& form) {
+        toPaint_.erase(&form);
+        waiting_.erase(&form);
+    }
 
 private:
     void PaintMarked();
+    void StoredBytesCame(const PageEvent& event);
 
     backend::Backend* previous_ = nullptr;
     std::map<int, WebElement*> elements_;
     backend::DeferredTasks deferred_;
     std::set<WebForm*> toPaint_;
+    // Forms whose paint waits for a picture's rows; the loop goes on meanwhile.
+    std::set<WebForm*> waiting_;
     bool yielded_ = false;
     bool quitRequested_ = false;
 };

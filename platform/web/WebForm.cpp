@@ -54,6 +54,7 @@ void WebForm::Paint() {
     // the area is painted again with them.
     if (StoredBytesWanted()) {
         marked_ = marked_.united(area);
+        web_show_waiting(Id(), marked_.left, marked_.top, marked_.width, marked_.height);
         return;
     }
     web_put_pixels(Id(), area.left, area.top, area.width, area.height, canvas.Bytes());

@@ -26,6 +26,8 @@ void web_set_caption(const char* text);
 void web_set_background(int id, unsigned rgb);
 void web_show_form(int id);
 void web_put_pixels(int id, int left, int top, int width, int height, const void* rgba);
+// The area of the form waits for a picture's rows: covered, and marked busy, until painted.
+void web_show_waiting(int id, int left, int top, int width, int height);
 void web_describe_graphic(int form, int key, int shown, const char* name, const char* description,
                           int left, int top, int width, int height);
 void web_forget_graphic(int form, int key);
@@ -67,6 +69,7 @@ struct PageEvent {
         Wheel = 5,        // a: the turn in pixels, positive towards the user
         TextInput = 6,    // the box's text changed by the user
         ValueInput = 7,   // a: the slider's value, set by assistive technology
+        StoredBytes = 8,  // the rows a form's paint waited for: a: 1 there, 0 cannot come
     };
     enum KeyCode : int {
         Left = 1, Right = 2, Up = 3, Down = 4, PageUp = 5, PageDown = 6, Home = 7, End = 8, Tab = 9,

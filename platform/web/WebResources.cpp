@@ -1,14 +1,10 @@
 #include "platform/web/WebResources.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <optional>
 #include <span>
-#include <string>
 #include <string_view>
 
-#include "platform/core/Exceptions.h"
-#include "platform/core/Guard.h"
 #include "platform/core/Resources.h"
 
 extern "C" {
@@ -19,10 +15,9 @@ const std::uint8_t* web_stored_layout(std::uint32_t* size);
 // notes them as wanted.
 int web_stored_bytes_arrived(std::uint32_t offset, std::uint32_t length);
 int web_stored_bytes_wanted();
-// Blocks until the wanted bytes are in place; 0 when they cannot arrive.
-int web_await_stored_bytes();
-// Why the last wait failed, a string the caller frees.
-char* web_stored_layout_failure();
+// Starts bringing the wanted bytes into place for the form and returns at once: a StoredBytes
+// event says when they are there or cannot come.
+void web_request_stored_bytes(int form);
 }
 
 namespace platform::web {
@@ -67,14 +62,8 @@ bool StoredBytesWanted() {
     return web_stored_bytes_wanted() != 0;
 }
 
-bool AwaitStoredBytes() {
-    if (web_await_stored_bytes())
-        return true;
-    char* reason = web_stored_layout_failure();
-    const std::string message = reason && *reason ? reason : "The pictures did not arrive";
-    std::free(reason);
-    platform::Guarded([&] { throw EReadError(message); });
-    return false;
+void RequestStoredBytes(int form) {
+    web_request_stored_bytes(form);
 }
 
 }  // namespace platform::web

@@ -10,8 +10,9 @@ void InstallPageResources();
 // Whether a drawing found rows of the stored layout that have not arrived yet; its paint is then
 // not shown but done again once they have.
 bool StoredBytesWanted();
-// Waits, giving the browser its thread, until the rows a drawing found missing are in place:
-// true; false when they cannot arrive, after the error box has said why.
-bool AwaitStoredBytes();
+// Starts bringing the rows a drawing of the form (the page's element) found missing, and returns
+// at once: the loop goes on, and a PageEvent::StoredBytes for the form says when they are there
+// (a: 1) or cannot come (a: 0, the page then says why where they were wanted).
+void RequestStoredBytes(int form);
 
 }  // namespace platform::web

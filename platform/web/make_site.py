@@ -9,7 +9,9 @@ The module travels gzip-compressed, as the stored layout does, beside it, in two
   - layout: the stored bytes less the rows of every bitmap after the first in stored order,
     which is all the first paint needs (the structure, the scan, the first inner disk);
   - rows: the rows left out, one gzip member a picture, which the page fetches once the window
-    shows and decompresses into place when the picture is first drawn.
+    shows and decompresses into place as they come. It is named .bin, not
+    .gz: a host that sends a .gz file with "Content-Encoding: gzip" has the browser unpack it,
+    and a browser unpacks only the first member of such a body.
 Where each piece belongs is written into the page (script#site), so that the module is handed the
 exact stored bytes. Every file but index.html is named after a hash of its content, so that a
 host may keep each for good; index.html names them.
@@ -89,11 +91,12 @@ def main():
     runtime = open(os.path.join(module_dir, "cipherdisk.js"), "rb").read()
     packed_head, packed_rows, packed_wasm = pack(bytes(head)), bytes(rows), pack(wasm)
     described = {
-        "module": {"file": add("cipherdisk.wasm.gz", packed_wasm), "bytes": len(packed_wasm)},
+        "module": {"file": add("cipherdisk.wasm.gz", packed_wasm), "bytes": len(packed_wasm),
+                   "size": len(wasm)},
         "runtime": {"file": add("cipherdisk.js", runtime)},
         "layout": {"file": add("layout.gz", packed_head), "bytes": len(packed_head),
                    "size": len(layout), "pieces": pieces},
-        "rows": {"file": add("rows.gz", packed_rows), "bytes": len(packed_rows),
+        "rows": {"file": add("rows.bin", packed_rows), "bytes": len(packed_rows),
                  "holes": members},
     }
 

@@ -89,6 +89,10 @@ mergeInto(LibraryManager.library, {
         Push: function(kind, id, a, b, c) {
             if (Page.box)
                 return;
+            Page.Notify(kind, id, a, b, c);
+        },
+        // An event of the page's own for the loop, which waits for the box like the rest.
+        Notify: function(kind, id, a, b, c) {
             Page.queue.push([kind, id, a | 0, b | 0, c | 0]);
             Page.idleLater = false;
             document.documentElement.dataset.busy = '1';
@@ -117,6 +121,68 @@ mergeInto(LibraryManager.library, {
         // smaller; a mouse press is exact (0).
         Reach: function(element, event) {
             return event.pointerType === 'touch' ? Math.ceil(12 / (element.currentCSSZoom || 1)) : 0;
+        },
+        // The part of a form whose paint waits for a picture's rows: covered in the window's
+        // place, with how far the rows are, and the form marked busy; where they cannot come,
+        // the sentence that says why. Made when first needed; `waiting.for` names the wait the
+        // panel shows, none once the part is painted.
+        Waiting: function(id) {
+            var form = Page.elements[id];
+            if (!form.waiting) {
+                var panel = document.createElement('div');
+                panel.className = 'waiting';
+                panel.hidden = true;
+                var words = document.createElement('p');
+                words.className = 'waiting-words';
+                var bar = document.createElement('progress');
+                bar.setAttribute('aria-label', 'Picture loaded');
+                var bytes = document.createElement('span');
+                bytes.className = 'waiting-bytes';
+                bytes.setAttribute('aria-hidden', 'true');
+                panel.append(words, bar, bytes);
+                panel.words = words;
+                panel.bar = bar;
+                panel.bytes = bytes;
+                form.insertBefore(panel, form.firstChild.nextSibling);
+                form.waiting = panel;
+            }
+            return form.waiting;
+        },
+        WaitingFor: function(id) {
+            var form = Page.elements[id];
+            return form && form.waiting ? form.waiting.for : null;
+        },
+        WaitingProgress: function(id, received, needed) {
+            var panel = Page.Waiting(id);
+            panel.bar.max = needed;
+            panel.bar.value = Math.min(received, needed);
+            panel.bytes.textContent = (Math.min(received, needed) / 1e6).toFixed(1) + ' of ' +
+                (needed / 1e6).toFixed(1) + ' MB';
+        },
+        WaitingFailed: function(id, sentence) {
+            var panel = Page.Waiting(id);
+            panel.for = null;
+            panel.classList.add('failed');
+            panel.bar.hidden = true;
+            panel.bytes.hidden = true;
+            // What failed is said at once; that a picture is on its way is not (the window is
+            // marked busy), since a reader would say it at many a move of a fast connection.
+            panel.words.setAttribute('role', 'alert');
+            panel.words.textContent = sentence;
+            Page.elements[id].removeAttribute('aria-busy');
+        },
+        // A paint of the form's canvas that covers the waiting part shows what it waited for.
+        Painted: function(id, left, top, width, height) {
+            var panel = Page.elements[id].waiting;
+            if (!panel || panel.hidden)
+                return;
+            var r = panel.area;
+            if (left <= r[0] && top <= r[1] && left + width >= r[0] + r[2] &&
+                top + height >= r[1] + r[3]) {
+                panel.hidden = true;
+                panel.for = null;
+                Page.elements[id].removeAttribute('aria-busy');
+            }
         },
         String: function(text) {
             var bytes = lengthBytesUTF8(text) + 1;
@@ -423,6 +489,29 @@ mergeInto(LibraryManager.library, {
         var context = canvas.getContext('2d', {alpha: false});
         var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
         context.putImageData(new ImageData(bytes, width, height), left, top);
+        Page.Painted(id, left, top, width, height);
+    },
+
+    // The form's area from (left, top) waits for a picture's rows: the canvas there still shows
+    // what was painted before, which is covered until the paint can be done.
+    web_show_waiting__deps: ['$Page'],
+    web_show_waiting: function(id, left, top, width, height) {
+        var panel = Page.Waiting(id);
+        panel.area = [left, top, width, height];
+        panel.style.left = left + 'px';
+        panel.style.top = top + 'px';
+        panel.style.width = width + 'px';
+        panel.style.height = height + 'px';
+        panel.for = {};
+        panel.classList.remove('failed');
+        panel.words.removeAttribute('role');
+        panel.words.textContent = 'Loading this step\'s picture';
+        panel.bar.hidden = false;
+        panel.bar.removeAttribute('value');
+        panel.bytes.hidden = false;
+        panel.bytes.textContent = '';
+        panel.hidden = false;
+        Page.elements[id].setAttribute('aria-busy', 'true');
     },
 
     web_show_form__deps: ['$Page'],

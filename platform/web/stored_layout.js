@@ -1,13 +1,13 @@
 // The stored layout as the page carries it (site/start.js): its bytes handed to the module once,
 // exactly as stored, and the rows of the pictures that the first paint does not need written into
-// their place when a picture is first drawn. The page keeps those rows compressed until then: a
-// drawing that finds them missing asks for them, and the loop waits for them before it shows the
-// paint (WebBackend::PaintMarked).
+// their place as they come, in stored order (site/start.js), or as soon as they are there for a
+// drawing that found them missing: it asks for them, the part of the window that waits for them is
+// covered and marked busy (page.js, web_show_waiting) while the loop goes on taking input, and the
+// loop hears through its queue when they are there (WebBackend::PaintMarked).
 mergeInto(LibraryManager.library, {
     $StoredLayout: {
         address: 0,
         wanted: [],
-        failure: '',
     },
 
     // Newer Emscripten links its memory views only for a library that names them; older ones
@@ -29,6 +29,13 @@ mergeInto(LibraryManager.library, {
             // The module holds them now; the page's copy goes.
             stored.pieces = null;
             StoredLayout.address = address;
+            // Rows that come ahead of their picture's first drawing go into place at once.
+            stored.place = function(hole, bytes) {
+                if (!hole.arrived) {
+                    HEAPU8.set(bytes, StoredLayout.address + hole.at);
+                    hole.arrived = true;
+                }
+            };
         }
         HEAPU32[sizeOut >> 2] = stored.size;
         return StoredLayout.address;
@@ -54,30 +61,36 @@ mergeInto(LibraryManager.library, {
         return StoredLayout.wanted.length ? 1 : 0;
     },
 
-    // Waits until the wanted rows are in place: 1, or 0 when they cannot arrive (the reason is
-    // kept, and they are fetched afresh when next wanted).
-    web_await_stored_bytes__deps: ['$StoredLayout', '$Asyncify'].concat(['$HEAPU8'].filter(
+    // Starts bringing the wanted rows into place and returns at once. Once they are there, or
+    // cannot come, the queue gets a StoredBytes event for the form (a: 1 when they are in place),
+    // unless the form has been painted meanwhile or waits for other rows by then; where they
+    // cannot come, the sentence that says why takes the waiting part's place.
+    web_request_stored_bytes__deps: ['$StoredLayout', '$Page'].concat(['$HEAPU8'].filter(
         function(name) { return name in LibraryManager.library; })),
-    web_await_stored_bytes: function() {
+    web_request_stored_bytes: function(form) {
         var stored = Module['storedLayout'];
         var wanted = StoredLayout.wanted;
         StoredLayout.wanted = [];
-        return Asyncify.handleSleep(function(wakeUp) {
-            Promise.all(wanted.map(stored.rows)).then(function(rows) {
-                rows.forEach(function(bytes, i) {
-                    HEAPU8.set(bytes, StoredLayout.address + wanted[i].at);
-                    wanted[i].arrived = true;
-                });
-                wakeUp(1);
-            }, function(error) {
-                StoredLayout.failure = String(error && error.message || error);
-                wakeUp(0);
+        var waiting = Page.WaitingFor(form);
+        var needed = Math.max.apply(null, wanted.map(function(hole) { return hole.to; }));
+        function progress(received) {
+            if (Page.WaitingFor(form) === waiting)
+                Page.WaitingProgress(form, received, needed);
+        }
+        Promise.all(wanted.map(function(hole) {
+            return stored.rows(hole, progress).then(function(bytes) {
+                stored.place(hole, bytes);
             });
+        })).then(function() {
+            if (Page.WaitingFor(form) === waiting)
+                Page.Notify(8, form, 1);
+        }, function(error) {
+            var sentence = String(error && error.message || error);
+            console.error(sentence);
+            if (Page.WaitingFor(form) === waiting) {
+                Page.WaitingFailed(form, sentence);
+                Page.Notify(8, form, 0);
+            }
         });
-    },
-
-    web_stored_layout_failure__deps: ['$StoredLayout', '$Page'],
-    web_stored_layout_failure: function() {
-        return Page.String(StoredLayout.failure);
     },
 });

@@ -906,4 +906,5 @@ def main():
     print("ok: %s" % name)
 
 
-main()
+if __name__ == "__main__":
+    main()
