@@ -620,8 +620,10 @@ def case_late_damaged(program):
 
 def case_zoom200(program):
     """At 200 % the window keeps its size in CSS pixels, each picture pixel a 2 x 2 square, and
-    the page scrolls to every control."""
+    the page scrolls to every control (it opens scrolled to the focused slider:
+    keyboard_test.py)."""
     program.ready()
+    program.js("scrollTo(0, 0)")
     width, height, rgb = program.view()
     expected = program.composite(1)
     wrong = sum(rgb[y * width * 3:(y + 1) * width * 3] !=
