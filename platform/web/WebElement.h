@@ -34,6 +34,10 @@ private:
 // The element behind a native control of this back end, or null for another's.
 WebElement* ElementOf(backend::NativeControl* control);
 
+// A control's Tab stop, visibility or enabled state changed: its form's Tab order may end
+// elsewhere.
+void TabStopChanged(WebElement& control);
+
 // What every native control of the page does alike, over its element.
 template <class Base>
 class WebNativeControl : public Base, public WebElement {
@@ -50,13 +54,22 @@ public:
     void SetBounds(const Rect& bounds) override {
         web_set_bounds(Id(), bounds.left, bounds.top, bounds.width, bounds.height);
     }
-    void SetVisible(bool visible) override { web_set_visible(Id(), visible); }
+    void SetVisible(bool visible) override {
+        web_set_visible(Id(), visible);
+        TabStopChanged(*this);
+    }
     void SetFocus() override { web_focus(Id(), 0); }
     // The element draws itself.
     void Invalidate(const Rect&) override {}
     bool Focused() const override { return web_focused(Id()) != 0; }
-    void SetTabStop(bool on) override { web_set_tab_stop(Id(), on); }
-    void SetEnabled(bool enabled) override { web_set_enabled(Id(), enabled); }
+    void SetTabStop(bool on) override {
+        web_set_tab_stop(Id(), on);
+        TabStopChanged(*this);
+    }
+    void SetEnabled(bool enabled) override {
+        web_set_enabled(Id(), enabled);
+        TabStopChanged(*this);
+    }
     void SetFont(const backend::FontDescription& font) override {
         web_set_font(Id(), font.name.c_str(), font.pixelHeight);
     }

@@ -74,7 +74,22 @@ void WebForm::Show(backend::WindowState) {
         if (graphic->GraphicVisible())
             Describe(*graphic);
     }
+    TabOrderChanged();
     Invalidate(client_);
+}
+
+void WebForm::TabOrderChanged() {
+    if (!shown_)
+        return;
+    WebElement* first = ElementOf(events_.TabFrom(nullptr, false));
+    WebElement* last = ElementOf(events_.TabFrom(nullptr, true));
+    web_set_tab_ends(Id(), first ? first->Id() : 0, last ? last->Id() : 0);
+}
+
+void TabStopChanged(WebElement& control) {
+    WebForm* form = control.Form();
+    if (form && form != &control)
+        form->TabOrderChanged();
 }
 
 bool WebForm::HasFocusedControl() const {

@@ -21,6 +21,9 @@ public:
     void SetBounds(const Rect& bounds) override;
     void SetVisible(bool visible) override;
     void SetFocus() override {}
+    // A page's window is no Tab stop itself: Tab goes to its controls and from them out of the
+    // page.
+    void SetTabStop(bool) override {}
     void Invalidate(const Rect& area) override;
     void GraphicChanged(const backend::DescribedGraphic& graphic,
                         backend::GraphicChange change) override;
@@ -40,6 +43,9 @@ public:
     void TabFrom(WebElement& from, bool backwards);
     // A wheel turn that no control under the pointer took goes where the form says.
     void Wheel(const PageEvent& event);
+    // Tells the page which of its controls end the Tab order, once the form is shown and
+    // whenever a control's state that the order depends on has changed.
+    void TabOrderChanged();
 
 private:
     void Describe(const backend::DescribedGraphic& graphic);

@@ -15,6 +15,9 @@ void web_set_bounds(int id, int left, int top, int width, int height);
 void web_set_visible(int id, int visible);
 void web_set_enabled(int id, int enabled);
 void web_set_tab_stop(int id, int on);
+// The form's first and last controls in its Tab order (0: none), from which Tab and Shift+Tab
+// leave the page as they would any page.
+void web_set_tab_ends(int form, int first, int last);
 void web_focus(int id, int selectAll);
 int web_focused(int id);
 int web_contains_focus(int id);

@@ -39,6 +39,15 @@ mergeInto(LibraryManager.library, {
                     channel.port2.postMessage(0);
                 });
             addEventListener('resize', Page.Fit);
+            // The ticks take their colour from the style sheet, which forced colours change.
+            ['(forced-colors: active)', '(prefers-color-scheme: dark)'].forEach(function(query) {
+                matchMedia(query).addEventListener('change', function() {
+                    document.querySelectorAll('.ticks').forEach(function(ticks) {
+                        if (ticks.draw)
+                            ticks.draw();
+                    });
+                });
+            });
         },
         // On a touch screen narrower than the window, the window is shown smaller, whole and
         // unsmoothed, so that the disk needs no sideways scrolling; elsewhere (a desktop browser
@@ -74,6 +83,44 @@ mergeInto(LibraryManager.library, {
             element.focus({preventScroll: true});
             if (selectAll)
                 element.select();
+            Page.Reveal(element);
+        },
+        // Scrolls the page as little as shows the focused control whole, its ticks too; of a
+        // slider wider than the page, the part around its thumb. The browser's own scrolling at
+        // a focus would centre the control, and takes no thumb into account.
+        Reveal: function(element) {
+            var holder = element.parentNode && element.parentNode.className === 'control' ?
+                element.parentNode : element;
+            var box = holder.getBoundingClientRect();
+            var left = box.left, right = box.right;
+            var width = document.documentElement.clientWidth;
+            var height = document.documentElement.clientHeight;
+            if (element.type === 'range') {
+                var input = element.getBoundingClientRect();
+                var zoom = element.currentCSSZoom || 1;
+                var span = Number(element.max) - Number(element.min) || 1;
+                var centre = input.left + zoom * 5.5 +
+                    (Number(element.value) - Number(element.min)) / span * (input.width - zoom * 11);
+                if (right - left > width) {
+                    left = Math.max(left, centre - width / 2);
+                    right = Math.min(right, centre + width / 2);
+                }
+            }
+            function by(low, high, size) {
+                if (low < 0 || high - low > size)
+                    return low;
+                return high > size ? high - size : 0;
+            }
+            var dx = by(left, right, width), dy = by(box.top, box.bottom, height);
+            if (dx || dy)
+                scrollBy(dx, dy);
+        },
+        // Whether Tab (Shift+Tab: `backwards`) in this control leaves its window's Tab order at
+        // its end: the browser then moves the focus on, out of the page, as on any page.
+        LeavesWindow: function(element, backwards) {
+            var form = element.closest('.form');
+            var ends = form && form.tabEnds;
+            return !!ends && element === ends[backwards ? 0 : 1];
         },
         // What the loop shows on the root element for whoever watches it: every input taken and
         // every marked paint done.
@@ -239,7 +286,10 @@ mergeInto(LibraryManager.library, {
             var key = Page.KEYS[event.key];
             if (!key || event.altKey || event.ctrlKey || event.metaKey)
                 return;
+            if (key === Page.KEYS.Tab && Page.LeavesWindow(slider, event.shiftKey))
+                return;
             event.preventDefault();
+            slider.keyed = true;
             Page.Push(1, id, key, event.shiftKey ? 1 : 0, 0);
         });
         // The whole control is the track bar's window: a press beside the input still pages it.
@@ -248,6 +298,7 @@ mergeInto(LibraryManager.library, {
             if (event.button !== 0)
                 return;
             event.preventDefault();
+            slider.keyed = false;
             holder.setPointerCapture(event.pointerId);
             var at = Page.Local(holder, event);
             Page.Push(2, id, at[0], at[1], Page.Reach(holder, event));
@@ -285,7 +336,8 @@ mergeInto(LibraryManager.library, {
         holder.appendChild(edit);
         var id = Page.Add(edit);
         edit.addEventListener('keydown', function(event) {
-            if (event.key === 'Tab' && !event.altKey && !event.ctrlKey && !event.metaKey) {
+            if (event.key === 'Tab' && !event.altKey && !event.ctrlKey && !event.metaKey &&
+                !Page.LeavesWindow(edit, event.shiftKey)) {
                 event.preventDefault();
                 Page.Push(1, id, Page.KEYS.Tab, event.shiftKey ? 1 : 0, 0);
             }
@@ -360,6 +412,11 @@ mergeInto(LibraryManager.library, {
     web_set_enabled__deps: ['$Page'],
     web_set_enabled: function(id, enabled) {
         Page.elements[id].disabled = !enabled;
+    },
+
+    web_set_tab_ends__deps: ['$Page'],
+    web_set_tab_ends: function(form, first, last) {
+        Page.elements[form].tabEnds = [Page.elements[first], Page.elements[last]];
     },
 
     web_set_tab_stop__deps: ['$Page'],
@@ -440,23 +497,30 @@ mergeInto(LibraryManager.library, {
 
     web_set_value__deps: ['$Page'],
     web_set_value: function(id, position) {
-        Page.elements[id].value = position;
+        var slider = Page.elements[id];
+        slider.value = position;
+        // A key's move keeps the thumb in view, as a drag does by itself.
+        if (slider.keyed && document.activeElement === slider)
+            Page.Reveal(slider);
     },
 
     // The ticks, one a position, at the x of each position's thumb centre.
     web_draw_ticks__deps: ['$Page'],
     web_draw_ticks: function(id, positions, width, height, xs) {
         var ticks = Page.elements[id].ticks;
-        ticks.width = width;
-        ticks.height = height;
-        var context = ticks.getContext('2d');
-        context.clearRect(0, 0, width, height);
-        context.fillStyle = getComputedStyle(ticks).color;
-        for (var i = 0; i < positions; ++i) {
-            var x = HEAP32[(xs >> 2) + i];
-            var long = i === 0 || i === positions - 1;
-            context.fillRect(x, 0, 1, long ? height : height - 2);
-        }
+        var at = Array.from(HEAP32.subarray(xs >> 2, (xs >> 2) + positions));
+        ticks.draw = function() {
+            ticks.width = width;
+            ticks.height = height;
+            var context = ticks.getContext('2d');
+            context.clearRect(0, 0, width, height);
+            context.fillStyle = getComputedStyle(ticks).color;
+            at.forEach(function(x, i) {
+                var long = i === 0 || i === positions - 1;
+                context.fillRect(x, 0, 1, long ? height : height - 2);
+            });
+        };
+        ticks.draw();
     },
 
     web_set_text__deps: ['$Page'],

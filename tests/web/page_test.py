@@ -20,6 +20,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
 import composite  # noqa: E402
+from colour_contrast import contrast  # noqa: E402
 
 CAPTION = " Halvorn Silver Cipher Disk - Ostravi's \"Rodazirir\" dated 1665"
 # The title rule keeps the module file's first character as it is: cipherdisk.wasm gives this.
@@ -196,7 +197,7 @@ def case_keys(program):
     # At the end a further step moves nothing and still brings a run: the typed text goes.
     program.page.key("Tab")
     program.page.type_text("x")
-    program.page.key("Tab")
+    program.page.key("Tab", shift=True)
     program.page.key("Right")
     program.shows(1, "Right at the end")
     # Page Down, Down and Left go towards the start, as a range input's do.
@@ -265,8 +266,9 @@ def case_wheel(program):
 
 
 def case_tab(program):
-    """Tab goes slider, box, slider; tabbing into the box selects its whole text; what is typed
-    changes nothing and is replaced at the next move."""
+    """Tab goes slider, box, Shift+Tab back (at either end they leave the page:
+    keyboard_test.py); tabbing into the box selects its whole text; what is typed changes
+    nothing and is replaced at the next move."""
     program.ready()
     program.page.key("Tab")
     check(program.focused() == "edit", "Tab gave the focus to %r" % program.focused())
@@ -276,10 +278,10 @@ def case_tab(program):
     program.page.type_text("hello")
     program.ready()
     check(program.box() == "hello", "typing gave %r" % program.box())
-    program.page.key("Tab")
-    check(program.focused() == "trackbar", "Tab went to %r" % program.focused())
     program.page.key("Tab", shift=True)
-    check(program.focused() == "edit", "Shift+Tab went to %r" % program.focused())
+    check(program.focused() == "trackbar", "Shift+Tab went to %r" % program.focused())
+    program.page.key("Tab")
+    check(program.focused() == "edit", "Tab went to %r" % program.focused())
     selection = program.js("(e => e.value.substring(e.selectionStart, e.selectionEnd))"
                            "(document.activeElement)")
     check(selection == "hello", "Tab selected %r of 'hello'" % selection)
@@ -618,8 +620,10 @@ def case_late_damaged(program):
 
 def case_zoom200(program):
     """At 200 % the window keeps its size in CSS pixels, each picture pixel a 2 x 2 square, and
-    the page scrolls to every control."""
+    the page scrolls to every control (it opens scrolled to the focused slider:
+    keyboard_test.py)."""
     program.ready()
+    program.js("scrollTo(0, 0)")
     width, height, rgb = program.view()
     expected = program.composite(1)
     wrong = sum(rgb[y * width * 3:(y + 1) * width * 3] !=
@@ -695,15 +699,6 @@ def phone(page):
               mobile=True)
     page.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
     page.send("Emulation.setEmitTouchEventsForMouse", enabled=True)
-
-
-def contrast(a, b):
-    def luminance(rgb):
-        c = [v / 255 for v in rgb]
-        c = [v / 12.92 if v <= 0.04045 else ((v + 0.055) / 1.055) ** 2.4 for v in c]
-        return 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2]
-    high, low = sorted((luminance(a), luminance(b)), reverse=True)
-    return (high + 0.05) / (low + 0.05)
 
 
 RING = """(e => { e.focus(); const s = getComputedStyle(e);

@@ -7,6 +7,7 @@ exit code.
 """
 import json
 import os
+import shutil
 import sys
 import tempfile
 
@@ -41,9 +42,10 @@ def main():
     if not os.path.isfile(module) or not os.path.isfile(module[:-3] + ".wasm"):
         sys.exit("run_module.py: %s or its .wasm is missing" % module)
     with tempfile.TemporaryDirectory() as folder:
-        os.symlink(module, os.path.join(folder, name))
+        # Copies: the page's server serves no link that leads out of its folder.
+        shutil.copy(module, os.path.join(folder, name))
         wasm = module[:-3] + ".wasm"
-        os.symlink(wasm, os.path.join(folder, os.path.basename(wasm)))
+        shutil.copy(wasm, os.path.join(folder, os.path.basename(wasm)))
         with open(os.path.join(folder, "index.html"), "w") as f:
             f.write(RUNNER_HTML)
         with open(os.path.join(folder, "runner.js"), "w") as f:
