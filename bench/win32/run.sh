@@ -9,6 +9,8 @@
 #   pictures, with its heap allocations; a picture's first drawing against a later one; building
 #   the window with 1, 6, 12 and 24 inner-disk pictures; a soak of 100,000 position reports.
 # RUNS sets the number of start-up pairs (20 by default), REPORTS the soak's reports (100,000).
+# CPUS pins the whole measuring session (X server, Wine server and programs) to these processors
+# (taskset -c CPUS), away from what else runs on the machine.
 # It takes /tmp/cipherdisk-build.lock itself, for the build and for the whole measuring run, so
 # that no build of another checkout runs beside the timings.
 set -euo pipefail
@@ -17,6 +19,8 @@ root=$PWD
 lock=/tmp/cipherdisk-build.lock
 runs=${RUNS:-20}
 reports=${REPORTS:-100000}
+pin=()
+[[ -n ${CPUS:-} ]] && pin=(taskset -c "$CPUS")
 
 bash scripts/setup-windows.sh
 cmake --preset windows -DCIPHERDISK_BENCHMARKS=ON >/dev/null
@@ -29,7 +33,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 measure() {
-    echo "machine: $(nproc) cores; $(/usr/lib/wine/wine64 --version)"
+    echo "machine: $(nproc) cores, ${CPUS:+pinned to processors $CPUS, }load average $(cut -d' ' -f1-3 /proc/loadavg); $(/usr/lib/wine/wine64 --version)"
     echo "== start-up"
     bash bench/win32/startup.sh "$bench/cipherdisk_first_paint.exe" "$bench/reference_window.exe" \
         "$runs" | tee "$work/startup"
@@ -43,9 +47,9 @@ measure() {
         "$reports" | tee "$work/soak"
 }
 export -f measure
-export bench build root runs reports work
+export bench build root runs reports work CPUS
 started=$(date +%s)
-flock "$lock" tests/win32/wine-xsession.sh bash -c measure
+flock "$lock" "${pin[@]}" tests/win32/wine-xsession.sh bash -c measure
 echo "measuring took $(($(date +%s) - started)) s"
 
 # field FILE PATTERN: the first line of FILE that matches PATTERN (an extended regular expression).

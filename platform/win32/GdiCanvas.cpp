@@ -6,9 +6,6 @@
 namespace platform::win32 {
 namespace {
 
-// The raster operation that leaves the destination as it is.
-constexpr DWORD kKeepDestination = 0x00AA0029;
-
 COLORREF ToColorRef(Rgb colour) {
     return RGB((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
 }
@@ -53,15 +50,20 @@ void GdiCanvas::DrawKeyed(int x, int y, const PixelView& picture, const KeyMask&
         return;
     if (mask.Width() != picture.width || mask.Height() != picture.height)
         throw EInvalidOperation("A picture's mask does not fit the picture");
-    HBITMAP maskBitmap = pictures_.MaskBitmap(picture, mask);
-    HDC source = pictures_.Source().Reserve(picture.width, picture.height);
-    if (!maskBitmap || !source)
+    HRGN drawn = pictures_.DrawnRegion(picture, mask);
+    if (!drawn)
         throw Exception("Out of system resources");
-    CopyPixels(source, 0, 0, picture);
-    // Where the mask bit is 1 (a key pixel) the foreground operation keeps the destination;
-    // everywhere else the background operation copies the picture's pixel.
-    MaskBlt(dc_, x, y, picture.width, picture.height, source, 0, 0, maskBitmap, 0, 0,
-            MAKEROP4(kKeepDestination, SRCCOPY));
+    // One copy of the rows, clipped to the pixels that are not of the key colour: what is left
+    // out keeps the destination. A clip region is in device pixels, and the context's own clip
+    // still holds inside it.
+    POINT corner{x, y};
+    LPtoDP(dc_, &corner, 1);
+    const int saved = SaveDC(dc_);
+    OffsetRgn(drawn, corner.x, corner.y);
+    ExtSelectClipRgn(dc_, drawn, RGN_AND);
+    OffsetRgn(drawn, -corner.x, -corner.y);
+    CopyPixels(dc_, x, y, picture);
+    RestoreDC(dc_, saved);
 }
 
 template <typename Draw>

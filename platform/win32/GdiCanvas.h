@@ -7,7 +7,8 @@
 namespace platform::win32 {
 
 // A canvas over a GDI device context. Every operation copies pixels exactly: a solid fill, a
-// DIB copy, and a copy through a one-bit mask that leaves the key pixels' destination alone.
+// DIB copy, and a DIB copy clipped to the pixels not of the key colour, which leaves the key
+// pixels' destination alone.
 class GdiCanvas : public Canvas {
 public:
     GdiCanvas(HDC dc, GdiPictureCache& pictures) : dc_(dc), pictures_(pictures) {}

@@ -53,20 +53,73 @@ HDC MemorySurface::Reserve(int width, int height) {
 }
 
 GdiPictureCache::~GdiPictureCache() {
-    for (const auto& [key, bitmap] : masks_)
-        DeleteObject(bitmap);
+    for (const auto& [key, region] : regions_)
+        DeleteObject(region);
 }
 
-HBITMAP GdiPictureCache::MaskBitmap(const PixelView& picture, const KeyMask& mask) {
+namespace {
+
+// The runs of drawn pixels of one row of the mask, as rectangles one pixel high.
+void AddRow(const KeyMask& mask, int y, std::vector<RECT>& rects) {
+    int x = 0;
+    while (x < mask.Width()) {
+        while (x < mask.Width() && mask.IsKey(x, y))
+            ++x;
+        const int start = x;
+        while (x < mask.Width() && !mask.IsKey(x, y))
+            ++x;
+        if (x > start)
+            rects.push_back({start, y, x, y + 1});
+    }
+}
+
+bool SameRuns(const RECT* a, const RECT* b, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (a[i].left != b[i].left || a[i].right != b[i].right)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+HRGN GdiPictureCache::DrawnRegion(const PixelView& picture, const KeyMask& mask) {
     const Key key{picture.top, mask.Bits(), picture.width, picture.height};
-    if (const auto it = masks_.find(key); it != masks_.end())
+    if (const auto it = regions_.find(key); it != regions_.end())
         return it->second;
-    // The mask's rows are padded to 16 bits with the leftmost pixel in the high bit: a monochrome
-    // bitmap's own layout.
-    HBITMAP bitmap = CreateBitmap(mask.Width(), mask.Height(), 1, 1, mask.Bits());
-    if (bitmap)
-        masks_.emplace(key, bitmap);
-    return bitmap;
+    // The rows in bands, as a region keeps them: a row whose runs are those of the row above
+    // makes the band above taller instead of adding its own.
+    std::vector<RECT> rects;
+    std::size_t band = 0;
+    for (int y = 0; y < mask.Height(); ++y) {
+        const std::size_t row = rects.size();
+        AddRow(mask, y, rects);
+        const std::size_t count = rects.size() - row;
+        if (row > band && row - band == count && count > 0 && rects[band].bottom == y &&
+            SameRuns(&rects[band], &rects[row], count)) {
+            for (std::size_t i = band; i < row; ++i)
+                rects[i].bottom = y + 1;
+            rects.resize(row);
+        } else {
+            band = row;
+        }
+    }
+    std::vector<std::uint8_t> data(sizeof(RGNDATAHEADER) + rects.size() * sizeof(RECT));
+    RGNDATAHEADER header{};
+    header.dwSize = sizeof header;
+    header.iType = RDH_RECTANGLES;
+    header.nCount = static_cast<DWORD>(rects.size());
+    header.nRgnSize = static_cast<DWORD>(rects.size() * sizeof(RECT));
+    header.rcBound = {0, 0, mask.Width(), mask.Height()};
+    std::copy_n(reinterpret_cast<const std::uint8_t*>(&header), sizeof header, data.data());
+    if (!rects.empty())
+        std::copy_n(reinterpret_cast<const std::uint8_t*>(rects.data()),
+                    rects.size() * sizeof(RECT), data.data() + sizeof header);
+    HRGN region = ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()),
+                                  reinterpret_cast<const RGNDATA*>(data.data()));
+    if (region)
+        regions_.emplace(key, region);
+    return region;
 }
 
 }  // namespace platform::win32

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <tuple>
+#include <vector>
 
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/KeyMask.h"
@@ -30,10 +31,10 @@ private:
     int height_ = 0;
 };
 
-// What drawing keyed pictures with GDI needs beyond the pictures themselves: each picture's mask
-// as a monochrome bitmap, made at its first drawing, and one surface the picture is copied into
-// for the masked copy. A picture's pixels and mask never change once its mask is built, so the
-// bitmap made for them stays valid for as long as the picture lives.
+// What drawing keyed pictures with GDI needs beyond the pictures themselves: each picture's
+// drawn pixels (those not of the key colour) as a region, made at its first drawing, which clips
+// the one copy of the picture's rows. A picture's pixels and mask never change once its region is
+// built, so the region made for them stays valid for as long as the picture lives.
 class GdiPictureCache {
 public:
     GdiPictureCache() = default;
@@ -41,9 +42,9 @@ public:
     GdiPictureCache(const GdiPictureCache&) = delete;
     GdiPictureCache& operator=(const GdiPictureCache&) = delete;
 
-    // The monochrome bitmap of `mask`; null when the system refuses one.
-    HBITMAP MaskBitmap(const PixelView& picture, const KeyMask& mask);
-    MemorySurface& Source() { return source_; }
+    // The region of the pixels `mask` leaves to be drawn, with the picture's top-left corner at
+    // the origin; null when the system refuses one.
+    HRGN DrawnRegion(const PixelView& picture, const KeyMask& mask);
     // The surface a window paints into before the result goes to the screen in one copy.
     MemorySurface& BackBuffer() { return backBuffer_; }
 
@@ -51,8 +52,7 @@ private:
     // A picture is known by its pixels and its mask bits together, with its size, so that another
     // picture made later at a freed address of one is not mistaken for it.
     using Key = std::tuple<const std::uint8_t*, const std::uint8_t*, int, int>;
-    std::map<Key, HBITMAP> masks_;
-    MemorySurface source_;
+    std::map<Key, HRGN> regions_;
     MemorySurface backBuffer_;
 };
 

@@ -56,7 +56,9 @@ void FocusChild(HWND child) {
 }
 
 Win32FormWindow::Win32FormWindow(Win32Backend& backend, backend::FormEvents& events)
-    : Win32NativeControl(backend, CreateFormWindow(backend)), events_(events) {
+    : Win32NativeControl(backend, CreateFormWindow(backend)),
+      events_(events),
+      accessibles_(Handle(), events) {
     SetWindowLongPtrW(Handle(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     if (HICON icon = backend.Icon()) {
         SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
@@ -138,6 +140,14 @@ LRESULT Win32FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SETFOCUS:
             if (RestoreFocus())
                 return 0;
+            break;
+        case WM_GETOBJECT:
+            // The pictures are children of the client area's object; UI Automation's request
+            // (its own object id) gets the system's answer, its bridge from this object.
+            if (static_cast<LONG>(lParam) == OBJID_CLIENT) {
+                if (const LRESULT object = accessibles_.AnswerClientObject(wParam))
+                    return object;
+            }
             break;
         default:
             break;
@@ -284,6 +294,15 @@ void Win32FormWindow::Show(backend::WindowState state) {
             break;
     }
     UpdateWindow(Handle());
+}
+
+void Win32FormWindow::GraphicChanged(const backend::DescribedGraphic& graphic,
+                                     backend::GraphicChange change) {
+    accessibles_.Notify(graphic, change);
+}
+
+void Win32FormWindow::GraphicDestroyed(const backend::DescribedGraphic& graphic) {
+    accessibles_.Forget(graphic);
 }
 
 bool Win32FormWindow::HasFocusedControl() const {

@@ -5,6 +5,7 @@
 
 #include "platform/backend/Inbound.h"
 #include "platform/backend/NativeControls.h"
+#include "platform/win32/GraphicAccessibles.h"
 #include "platform/win32/Win32Window.h"
 
 namespace platform::win32 {
@@ -28,6 +29,9 @@ public:
     void Show(backend::WindowState state) override;
     bool HasFocusedControl() const override;
     void SetBackgroundColor(Rgb color) override;
+    void GraphicChanged(const backend::DescribedGraphic& graphic,
+                        backend::GraphicChange change) override;
+    void GraphicDestroyed(const backend::DescribedGraphic& graphic) override;
 
     // The control that takes the focus when the window is next activated.
     void RememberFocus(HWND child) { focus_ = child; }
@@ -44,6 +48,7 @@ private:
     bool ForwardWheel(WPARAM wParam, LPARAM lParam);
 
     backend::FormEvents& events_;
+    GraphicAccessibles accessibles_;
     HWND focus_ = nullptr;
     bool forwardingWheel_ = false;
     bool wheelTaken_ = false;

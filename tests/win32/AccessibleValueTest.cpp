@@ -83,8 +83,8 @@ protected:
 };
 
 TEST_F(AccessibleTrackBar, ValueIsTheDescriptionOnceThereIsOne) {
-    // Without a description the object is the system's own. Wine 8 makes none for a track bar
-    // (CreateStdAccessibleObject answers E_NOINTERFACE), and then there is nothing to wrap.
+    // Without a description the object is the system's own; where the system makes none for a
+    // track bar, there is nothing to wrap.
     const auto standard = ReadStandard();
     std::wcout << L"the system's object: value '" << standard.first << L"', name '"
                << standard.second << L"'" << std::endl;
@@ -102,7 +102,7 @@ TEST_F(AccessibleTrackBar, ValueIsTheDescriptionOnceThereIsOne) {
 
 // The same wrapping on an edit box, whose object the system makes where it makes any: a reader's
 // request reaches the control, which answers with the system's object, its value now the words.
-// Wine 8 makes neither (E_NOINTERFACE), so under Wine both tests say so and skip.
+// Wine 8 makes both, so the tests run under Wine too.
 TEST(AccessibleValueText, WrapsTheSystemsObject) {
     CoInitialize(nullptr);
     const HWND box = CreateWindowExW(0, L"EDIT", L"25", WS_OVERLAPPEDWINDOW, 0, 0, 100, 30, nullptr,
@@ -119,7 +119,9 @@ TEST(AccessibleValueText, WrapsTheSystemsObject) {
         self.vt = VT_I4;
         self.lVal = CHILDID_SELF;
         BSTR value = nullptr;
-        const std::wstring text = Text(object->get_accValue(self, &value), value);
+        // The call first: as arguments of one call, the two are read in no set order.
+        const HRESULT valueRead = object->get_accValue(self, &value);
+        const std::wstring text = Text(valueRead, value);
         if (kept)
             *kept = object;
         else
@@ -147,8 +149,8 @@ TEST(AccessibleValueText, WrapsTheSystemsObject) {
         self.vt = VT_I4;
         self.lVal = CHILDID_SELF;
         BSTR value = nullptr;
-        EXPECT_EQ(Text(kept->get_accValue(self, &value), value),
-                  L"step 3 of 24, turned 30\u00B0 clockwise");
+        const HRESULT valueRead = kept->get_accValue(self, &value);
+        EXPECT_EQ(Text(valueRead, value), L"step 3 of 24, turned 30\u00B0 clockwise");
         kept->Release();
     }
     // Once the words are gone, the control answers as before.

@@ -146,7 +146,7 @@ TEST_P(GdiCanvasTest, DrawsWhatTheCanvasInMemoryDraws) {
         canvas->FillRect({0, 0, kWidth, kHeight}, 0xDEC68D);
         canvas->DrawOpaque(at.x - 4, at.y - 3, background.View());
         canvas->DrawOpaque(at.x + 20, at.y + 1, plate.View());
-        // Twice: the second drawing comes from the cached mask.
+        // Twice: the second drawing comes from the cached region.
         canvas->DrawKeyed(at.x, at.y, disk.View(), disk.mask);
         canvas->DrawKeyed(at.x, at.y, disk.View(), disk.mask);
     }
@@ -172,6 +172,36 @@ TEST(GdiCanvasKey, LeavesOutOnlyTheKeyColour) {
     EXPECT_EQ(at(6, 4), 0xFF0100u);
     EXPECT_EQ(at(5, 5), 0xFF0001u);
     EXPECT_EQ(at(37, 0), 0x00FF00u);  // beyond the picture
+}
+
+// As a window paints into its buffer: the context's origin moved and its own clip set, which
+// the keyed copy keeps to.
+TEST(GdiCanvasKey, KeepsToTheContextsOriginAndClip) {
+    const TestPicture disk(37, 23, platform::PixelFormat::Bgr24, true);
+    GdiPictureCache cache;
+    Surface surface;
+    GdiCanvas gdi(surface.Dc(), cache);
+    ImageCanvas memory(kWidth, kHeight);
+    gdi.FillRect({0, 0, kWidth, kHeight}, 0x00FF00);
+    memory.FillRect({0, 0, kWidth, kHeight}, 0x00FF00);
+    SetViewportOrgEx(surface.Dc(), -6, -4, nullptr);
+    // The clip in device pixels: x 10 to 29, y 3 to 14.
+    IntersectClipRect(surface.Dc(), 16, 7, 36, 19);
+    gdi.DrawKeyed(12, 6, disk.View(), disk.mask);
+    gdi.DrawKeyed(12, 6, disk.View(), disk.mask);
+    SetViewportOrgEx(surface.Dc(), 0, 0, nullptr);
+    SelectClipRgn(surface.Dc(), nullptr);
+    ImageCanvas drawn(kWidth, kHeight);
+    drawn.FillRect({0, 0, kWidth, kHeight}, 0x00FF00);
+    drawn.DrawKeyed(6, 2, disk.View(), disk.mask);
+    const std::vector<Rgb> all = PixelsOf(drawn);
+    std::vector<Rgb> expected = PixelsOf(memory);
+    for (int y = 3; y < 15; ++y) {
+        for (int x = 10; x < 30; ++x)
+            expected[static_cast<std::size_t>(y * kWidth + x)] =
+                all[static_cast<std::size_t>(y * kWidth + x)];
+    }
+    EXPECT_EQ(Differing(surface.Pixels(), expected), 0);
 }
 
 }  // namespace

@@ -49,8 +49,22 @@ check_box_step() {
     check "$1"
 }
 
+# What a screen reader finds from its own process, through Active Accessibility: the printed disk
+# and the one inner disk shown, whose words name the step and begin its pairs.
+check_heard() {  # check_heard WHAT PAIRS: PAIRS begins the pairs of $step
+    local heard
+    heard=$(probe pictures)
+    [[ $(wc -l <<<"$heard") == 2 && $(head -1 <<<"$heard") == "Printed cipher disk: scan of the printed two-ring cipher disk" ]] ||
+        fail "$1: a reader finds these pictures: $heard"
+    [[ $(tail -1 <<<"$heard") == "Inner disk: inner disk "*", step $step: $2"* ]] ||
+        fail "$1: a reader finds the inner disk as '$(tail -1 <<<"$heard")'"
+    echo "ok: $1 is heard as step $step"
+}
+
 check "opening"
+check_heard "opening" "A1 against A1, B2 against B8, "
 xdotool key Right;     step=2;  check "Right arrow (position 26)"
+check_heard "Right arrow (position 26)" "A1 against Z18, B2 against A1, "
 xdotool key Left Left; step=24; check "two Left arrows (position 24)"
 xdotool key End;       step=1;  check "End (position 49)"
 xdotool key Left;      step=24; check "Left from the end (position 48)"
