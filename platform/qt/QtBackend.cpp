@@ -34,16 +34,14 @@ QRect ToQRect(const Rect& r) {
 
 QFont ToQFont(const backend::FontDescription& description) {
     QFont font;
-    // Where the named face is missing, DejaVu Sans stands in: at the stored size its "0" is 13
-    // pixels high, as the named face's is. The stand-in is named alone then: a family the font
-    // database lacks sends the toolkit through fontconfig's substitutions and fallback sort for
-    // it, a large part of the start-up; the installed families' list costs little
-    // (docs/measurements.md).
+    // The installed families' list costs little; it is what tells the stand-in rule whether the
+    // named face is there.
     const QString named = QString::fromStdString(description.name);
-    if (QFontDatabase::families().contains(named, Qt::CaseInsensitive))
-        font.setFamilies({named, QStringLiteral("DejaVu Sans")});
-    else
-        font.setFamilies({QStringLiteral("DejaVu Sans")});
+    QStringList families;
+    for (const std::string& face :
+         description.Faces(QFontDatabase::families().contains(named, Qt::CaseInsensitive)))
+        families << QString::fromStdString(face);
+    font.setFamilies(families);
     font.setPixelSize(description.pixelHeight);
     font.setStyleStrategy(QFont::PreferDefault);
     return font;
