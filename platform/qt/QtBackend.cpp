@@ -1,7 +1,5 @@
 #include "platform/qt/QtBackend.h"
 
-#include <unistd.h>
-
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
@@ -15,14 +13,14 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
-#include <climits>
 
 #include "platform/backend/DeferredTasks.h"
 #include "platform/qt/QtEdit.h"
 #include "platform/qt/QtForm.h"
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/QtNativeControl.h"
-#include "platform/qt/QtResources.h"
+#include "platform/posix/ExecutableName.h"
+#include "platform/posix/SystemResources.h"
 #include "platform/qt/QtTrackBar.h"
 #include "platform/qt/QtWidgets.h"
 
@@ -68,7 +66,7 @@ QWidget* WidgetOf(const backend::NativeControl& native) {
 
 QtBackend::QtBackend() {
     previous_ = backend::InstallBackend(this);
-    InstallSystemResources();
+    posix::InstallSystemResources();
 }
 
 QtBackend::~QtBackend() {
@@ -127,15 +125,11 @@ Rgb QtBackend::SystemColorValue(backend::SystemColor color) {
 
 std::string QtBackend::ExecutableFileName() {
     // The toolkit's own answer is empty for a name that is not valid UTF-8 (it looks the decoded
-    // name up again), so the name is read where the kernel keeps it; bytes that do not decode
-    // become U+FFFD, as file managers show them, and the rest of the name stays.
-    char path[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
-    QByteArray name = length > 0 && static_cast<std::size_t>(length) < sizeof path
-                          ? QByteArray(path, length)
-                          : QFile::encodeName(QCoreApplication::applicationFilePath());
-    name = name.mid(name.lastIndexOf('/') + 1);
-    return QFile::decodeName(name).toStdString();
+    // name up again), so the name is the kernel's; the toolkit's only where the kernel has none.
+    if (auto name = posix::ExecutableFileName())
+        return *name;
+    const QByteArray path = QFile::encodeName(QCoreApplication::applicationFilePath());
+    return posix::ValidUtf8(path.mid(path.lastIndexOf('/') + 1).toStdString());
 }
 
 std::string QtBackend::LowerCase(const std::string& text) {
