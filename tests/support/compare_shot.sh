@@ -4,7 +4,8 @@
 # composite of rotation step STEP that composite.py makes from the committed pictures, over the
 # picture region above the slider. Prints the number of differing pixels; exits 0 only when there
 # are none. X Y give where the client area's corner lies inside SHOT (0 0 by default). It links no
-# toolkit: any back end's end-to-end tests can use it.
+# toolkit: any back end's end-to-end tests can use it, as the Qt build's compare_shot program does
+# the same for its tests, faster.
 set -euo pipefail
 if (($# != 2 && $# != 4)); then
     echo "usage: compare_shot.sh SHOT STEP [X Y]" >&2
