@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Geometry.h"
 #include "platform/graphics/Canvas.h"
@@ -27,6 +28,19 @@ protected:
 struct FontDescription {
     std::string name;
     int pixelHeight = 11;
+
+    // The face that stands in where the named one is missing, on every platform whose font
+    // system may lack it: at the stored size its "0" is 13 pixels high, as the named face's is,
+    // so that load scaling leaves the window at its stored size.
+    static constexpr char kStandIn[] = "DejaVu Sans";
+    // The faces to ask the font system for, in order: the named face, then the stand-in, where
+    // the named face is installed; the stand-in alone where it is not, since a family the font
+    // system lacks can send it through a long search for a substitute (docs/measurements.md).
+    std::vector<std::string> Faces(bool namedInstalled) const {
+        if (namedInstalled)
+            return {name, kStandIn};
+        return {kStandIn};
+    }
 };
 
 enum class WindowState { Normal, Minimized, Maximized };

@@ -17,6 +17,10 @@ struct SliderHints {
     int wheelLinesPerNotch = 3;
     // Whether one notch moves no more than a page, however many lines it is.
     bool wheelAtMostAPage = false;
+    // Whether a press in the channel beside the thumb moves a page towards the pointer, as a Qt
+    // slider, a Windows track bar and the page's slider do; otherwise the thumb goes to the
+    // pointer at once, as some toolkits' sliders do by default.
+    bool channelPressPages = true;
 };
 
 }  // namespace platform::backend

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/graphics/ImageCanvas.h"
+#include "platform/graphics/PaintBuffer.h"
 #include "platform/slider/SliderRules.h"
 
 namespace {
@@ -13,12 +13,6 @@ namespace {
 using namespace platform::backend;
 
 HeadlessBackend* current = nullptr;
-
-platform::Rect Union(const platform::Rect& a, const platform::Rect& b) {
-    const int left = std::min(a.left, b.left), top = std::min(a.top, b.top);
-    return {left, top, std::max(a.right(), b.right()) - left,
-            std::max(a.bottom(), b.bottom()) - top};
-}
 
 // What every headless control was last told of its place.
 class Placed {
@@ -73,40 +67,36 @@ public:
     bool HasFocusedControl() const override {
         return current && current->focused && current->focused != this;
     }
-    // A layout may mark many areas before a flush; past a few they are painted as one.
+    // A layout may mark many areas before a flush; past a few, the probe keeps them as one.
     void Invalidate(const platform::Rect& area) override {
         constexpr std::size_t kMostAreas = 64;
         if (area.isEmpty())
             return;
-        if (marked_.size() < kMostAreas) {
+        buffer_.Mark(area);
+        if (marked_.size() < kMostAreas)
             marked_.push_back(area);
-            return;
-        }
-        platform::Rect all = area;
-        for (const platform::Rect& r : marked_)
-            all = Union(all, r);
-        marked_.assign(1, all);
+        else
+            marked_.assign(1, buffer_.Marked());
     }
 
     FormEvents& Events() const { return events_; }
     const std::vector<platform::Rect>& Marked() const { return marked_; }
+    // As a window system does, what was marked is painted in one pass.
     void Flush() {
-        const std::vector<platform::Rect> areas = std::move(marked_);
         marked_.clear();
-        if (!shown_)
+        if (!shown_) {
+            buffer_.Clear();
             return;
-        // As a window system does, what was marked is painted in one pass.
-        if (areas.empty())
-            return;
-        platform::Rect all = areas.front();
-        for (const platform::Rect& r : areas)
-            all = Union(all, r);
-        platform::ImageCanvas canvas(all.right(), all.bottom());
-        events_.Paint(canvas, all);
+        }
+        buffer_.Paint([this](platform::Canvas& canvas, const platform::Rect& area) {
+            events_.Paint(canvas, area);
+        });
     }
 
 private:
     FormEvents& events_;
+    platform::PaintBuffer buffer_;
+    // The areas marked since the last flush, in order, as Marked shows them.
     std::vector<platform::Rect> marked_;
     bool shown_ = false;
 };
@@ -232,9 +222,10 @@ void HeadlessBackend::Click(NativeControl& control, int x, int) {
     // The thumb's centre lies as far along the channel as the position along the range.
     const auto& rules = bar->Rules();
     const int span = std::max(rules.Max() - rules.Min(), 1);
-    const int thumb = (rules.Position() - rules.Min()) * BoundsOf(control).width / span;
+    const int width = std::max(BoundsOf(control).width, 1);
+    const int thumb = (rules.Position() - rules.Min()) * width / span;
     if (x != thumb)
-        bar->Rules().PressInChannel(x > thumb);
+        bar->Rules().PressInChannel(x > thumb, rules.Min() + (x * span + width / 2) / width);
 }
 
 void HeadlessBackend::Wheel(NativeForm& form) {

@@ -1,7 +1,5 @@
 #include "platform/qt/QtBackend.h"
 
-#include <unistd.h>
-
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
@@ -15,14 +13,14 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
-#include <climits>
 
 #include "platform/backend/DeferredTasks.h"
 #include "platform/qt/QtEdit.h"
 #include "platform/qt/QtForm.h"
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/QtNativeControl.h"
-#include "platform/qt/QtResources.h"
+#include "platform/posix/ExecutableName.h"
+#include "platform/posix/SystemResources.h"
 #include "platform/qt/QtTrackBar.h"
 #include "platform/qt/QtWidgets.h"
 
@@ -34,16 +32,14 @@ QRect ToQRect(const Rect& r) {
 
 QFont ToQFont(const backend::FontDescription& description) {
     QFont font;
-    // Where the named face is missing, DejaVu Sans stands in: at the stored size its "0" is 13
-    // pixels high, as the named face's is. The stand-in is named alone then: a family the font
-    // database lacks sends the toolkit through fontconfig's substitutions and fallback sort for
-    // it, a large part of the start-up; the installed families' list costs little
-    // (docs/measurements.md).
+    // The installed families' list costs little; it is what tells the stand-in rule whether the
+    // named face is there.
     const QString named = QString::fromStdString(description.name);
-    if (QFontDatabase::families().contains(named, Qt::CaseInsensitive))
-        font.setFamilies({named, QStringLiteral("DejaVu Sans")});
-    else
-        font.setFamilies({QStringLiteral("DejaVu Sans")});
+    QStringList families;
+    for (const std::string& face :
+         description.Faces(QFontDatabase::families().contains(named, Qt::CaseInsensitive)))
+        families << QString::fromStdString(face);
+    font.setFamilies(families);
     font.setPixelSize(description.pixelHeight);
     font.setStyleStrategy(QFont::PreferDefault);
     return font;
@@ -70,7 +66,7 @@ QWidget* WidgetOf(const backend::NativeControl& native) {
 
 QtBackend::QtBackend() {
     previous_ = backend::InstallBackend(this);
-    InstallSystemResources();
+    posix::InstallSystemResources();
 }
 
 QtBackend::~QtBackend() {
@@ -129,15 +125,11 @@ Rgb QtBackend::SystemColorValue(backend::SystemColor color) {
 
 std::string QtBackend::ExecutableFileName() {
     // The toolkit's own answer is empty for a name that is not valid UTF-8 (it looks the decoded
-    // name up again), so the name is read where the kernel keeps it; bytes that do not decode
-    // become U+FFFD, as file managers show them, and the rest of the name stays.
-    char path[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
-    QByteArray name = length > 0 && static_cast<std::size_t>(length) < sizeof path
-                          ? QByteArray(path, length)
-                          : QFile::encodeName(QCoreApplication::applicationFilePath());
-    name = name.mid(name.lastIndexOf('/') + 1);
-    return QFile::decodeName(name).toStdString();
+    // name up again), so the name is the kernel's; the toolkit's only where the kernel has none.
+    if (auto name = posix::ExecutableFileName())
+        return *name;
+    const QByteArray path = QFile::encodeName(QCoreApplication::applicationFilePath());
+    return posix::ValidUtf8(path.mid(path.lastIndexOf('/') + 1).toStdString());
 }
 
 std::string QtBackend::LowerCase(const std::string& text) {

@@ -6,6 +6,7 @@
 
 #include "platform/application/StartAhead.h"
 #include "platform/application/Startup.h"
+#include "platform/posix/DesktopIdentity.h"
 #include "platform/posix/ResourceLimits.h"
 #include "platform/posix/RuntimeFolder.h"
 #include "platform/posix/ShowCommand.h"
@@ -26,9 +27,9 @@ int main(int argc, char** argv) {
     // The desktop knows the program by these two names, set before the Qt application so that
     // its first window already carries them: Wayland takes the desktop file name as the window's
     // app id, and X11 takes the application name as the window's class, which the desktop entry's
-    // StartupWMClass names. The build takes both from the desktop entry.
-    QGuiApplication::setDesktopFileName(QStringLiteral(CIPHERDISK_APP_ID));
-    QCoreApplication::setApplicationName(QStringLiteral(CIPHERDISK_WM_CLASS));
+    // StartupWMClass names.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(platform::posix::kDesktopAppId));
+    QCoreApplication::setApplicationName(QString::fromLatin1(platform::posix::kWindowClass));
     // The program reads no command line, and neither does the toolkit: it is handed only the
     // program's name, so options such as -reverse or -geometry change nothing.
     int qtArgc = argc > 0 ? 1 : 0;
@@ -40,7 +41,9 @@ int main(int argc, char** argv) {
     platform::qt::QtApplication qt(qtArgc, qtArgv);
     platform::qt::FinishPlatformStart();
     platform::qt::EndWhenToolkitThreadFails(argv[0]);
-    platform::qt::QtBackend backend;
-    return platform::RunProgram(&ProgramMain, nullptr,
-                                platform::posix::ShowCommandFromEnvironment());
+    return platform::ExitCodeOfStart([] {
+        platform::qt::QtBackend backend;
+        return platform::RunProgram(&ProgramMain, nullptr,
+                                    platform::posix::ShowCommandFromEnvironment());
+    });
 }

@@ -20,13 +20,17 @@
 
 #include "platform/posix/CommandName.h"
 #include "platform/posix/ResourceLimits.h"
-#include "platform/posix/RuntimeFolder.h"
-#include "platform/qt/SettingText.h"
+#include "platform/posix/SettingText.h"
+#include "platform/posix/WindowStartFailure.h"
 #include "platform/qt/ToolkitThreads.h"
 
 namespace platform::qt {
 
 namespace {
+
+using posix::JoinedWithAnd;
+using posix::Printable;
+using posix::Setting;
 
 struct HeldMessage {
     QtMsgType type;
@@ -102,8 +106,8 @@ void NoteTriedPlatform(PlatformStart& start, const char* category, const QString
     const qsizetype to = from < 0 ? -1 : text.indexOf(u'"', from + kPlugin.size());
     if (to < 0)
         return;
-    const std::string name =
-        Printable(text.mid(from + kPlugin.size(), to - from - kPlugin.size()).toLocal8Bit());
+    const std::string name = Printable(
+        text.mid(from + kPlugin.size(), to - from - kPlugin.size()).toLocal8Bit().toStdString());
     if (std::find(start.tried.begin(), start.tried.end(), name) == start.tried.end())
         start.tried.push_back(name);
     if (!text.startsWith(QStringLiteral("Could not find")))
@@ -133,7 +137,7 @@ std::vector<std::string> PlatformsTried(const PlatformStart& start) {
     std::vector<std::string> chosen;
     for (const QByteArray& name : qgetenv("QT_QPA_PLATFORM").split(';')) {
         if (!name.trimmed().isEmpty())
-            chosen.push_back(Printable(name.trimmed()));
+            chosen.push_back(Printable(name.trimmed().toStdString()));
     }
     return chosen;
 }
@@ -153,9 +157,7 @@ std::string DisplayDetail(const std::vector<std::string>& names, const std::stri
                                                          : nullptr;
         if (!variable)
             continue;
-        const QByteArray value = qgetenv(variable);
-        std::string text =
-            value.isEmpty() ? std::string(variable) + " is not set" : Setting(variable, value);
+        std::string text = posix::DisplaySetting(variable);
         if (std::find(shown.begin(), shown.end(), text) == shown.end())
             shown.push_back(text);
     }
@@ -164,17 +166,14 @@ std::string DisplayDetail(const std::vector<std::string>& names, const std::stri
     std::string text;
     for (const std::string& part : shown)
         text += (text.empty() ? "" : ", ") + part;
-    return text.empty() ? "" : " (" + text + ")";
+    return text;
 }
 
 std::string NoDisplaySentence(const PlatformStart& start, const std::string& detail) {
     const auto names = PlatformsTried(start);
-    const bool platformChosen = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-    return start.program + ": cannot open a window: no display could be opened on " +
-           PlatformsPhrase(names) + DisplayDetail(names, detail) +
-           ". Run it in a desktop session, or " +
-           (platformChosen ? "unset QT_QPA_PLATFORM and run it " : "") +
-           "under a virtual X server: xvfb-run -a " + start.command;
+    return posix::NoDisplaySentence(
+        start.program, start.command, PlatformsPhrase(names), DisplayDetail(names, detail),
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ? nullptr : "QT_QPA_PLATFORM");
 }
 
 std::string NotInstalledSentence(const PlatformStart& start) {
@@ -198,7 +197,7 @@ std::string NotInstalledSentence(const PlatformStart& start) {
     advice[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(advice[0])));
     return start.program + ": cannot open a window: Qt has no platform " + JoinedWithAnd(quoted) +
            " installed" +
-           (chosen.isEmpty() ? "" : " (" + Setting("QT_QPA_PLATFORM", chosen) + ")") + ". " +
+           (chosen.isEmpty() ? "" : " (" + Setting("QT_QPA_PLATFORM", chosen.toStdString()) + ")") + ". " +
            advice + ".";
 }
 
@@ -209,7 +208,7 @@ std::string FatalDetail(const QString& text) {
     QString line = text.section(u'\n', 0, 0).trimmed();
     while (line.endsWith(u'.') || line.endsWith(u'!'))
         line.chop(1);
-    return Printable(line.toLocal8Bit());
+    return Printable(line.toLocal8Bit().toStdString());
 }
 
 // A platform that fails to load or to open because the address space ran out says only that it
@@ -224,17 +223,16 @@ constexpr int kFewestBitsPerPixel = 15;
 
 std::string FewColoursSentence(const PlatformStart& start, int depth) {
     const std::vector<std::string> names = {QGuiApplication::platformName().toStdString()};
+    const std::string detail = DisplayDetail(names, "");
     return start.program + ": cannot open a window: the display of " + PlatformsPhrase(names) +
-           DisplayDetail(names, "") + " has " + std::to_string(depth) +
+           (detail.empty() ? "" : " (" + detail + ")") + " has " + std::to_string(depth) +
            " bits a pixel, and the window needs at least " + std::to_string(kFewestBitsPerPixel) +
            ". Run it on a display of thousands of colours or more (a depth of 16 or 24)";
 }
 
 [[noreturn]] void FailStart(PlatformStart& start, const std::string& sentence) {
     ReleaseStderr(start, false);
-    posix::RemovePrivateRuntimeFolder();
-    std::fprintf(stderr, "%s\n", sentence.c_str());
-    std::_Exit(1);
+    posix::EndWindowStart(sentence);
 }
 
 // While the platform opens, messages are held back, and a fatal one (the toolkit's way to

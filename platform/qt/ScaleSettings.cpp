@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/posix/CommandName.h"
-#include "platform/qt/SettingText.h"
+#include "platform/posix/SettingText.h"
 
 namespace platform::qt {
 
@@ -108,7 +108,7 @@ void IgnoreUnusableScaleSettings(const char* commandName, std::FILE* warnings) {
         const auto span = variable.span(value);
         if (!span) {
             std::fprintf(warnings, "%s: ignoring %s: it must be %s %s.\n", program.c_str(),
-                         Setting(variable.name, value).c_str(), variable.kind,
+                         posix::Setting(variable.name, value.toStdString()).c_str(), variable.kind,
                          ScaleRange(variable.unit).c_str());
             qunsetenv(variable.name);
             continue;
@@ -122,12 +122,12 @@ void IgnoreUnusableScaleSettings(const char* commandName, std::FILE* warnings) {
         return;
     std::vector<std::string> settings;
     for (const std::string& name : kept)
-        settings.push_back(Setting(name.c_str(), qgetenv(name.c_str())));
+        settings.push_back(posix::Setting(name.c_str(), qgetenv(name.c_str()).toStdString()));
     const double outside = WithinScaleRange(total.largest) ? total.smallest : total.largest;
     std::fprintf(warnings,
                  "%s: ignoring %s: together they scale the window by %g, and the scale must be "
                  "%s.\n",
-                 program.c_str(), JoinedWithAnd(settings).c_str(), outside, ScaleRange(1).c_str());
+                 program.c_str(), posix::JoinedWithAnd(settings).c_str(), outside, ScaleRange(1).c_str());
     for (const std::string& name : kept)
         qunsetenv(name.c_str());
 }

@@ -60,7 +60,11 @@ void SliderRules::Press(Key key) {
     MoveTo(Clamped(std::int64_t{position_} + step, min_, max_));
 }
 
-void SliderRules::PressInChannel(bool towardsMax) {
+void SliderRules::PressInChannel(bool towardsMax, int atPointer) {
+    if (!hints_.channelPressPages) {
+        MoveTo(std::clamp(atPointer, min_, max_));
+        return;
+    }
     const std::int64_t at = position_;
     MoveTo(Clamped(towardsMax ? at + pageSize_ : at - pageSize_, min_, max_));
 }

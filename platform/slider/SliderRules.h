@@ -33,8 +33,10 @@ public:
     int Position() const { return position_; }
 
     void Press(Key key);
-    // A press in the channel beside the thumb: a page towards the pointer.
-    void PressInChannel(bool towardsMax);
+    // A press in the channel beside the thumb, on the maximum's side or not, where the pointer
+    // stands for the position `atPointer`: a page towards the pointer, or the thumb there where
+    // the hints say a press does not page.
+    void PressInChannel(bool towardsMax, int atPointer);
     // A drag of the thumb: each position it passes is reported once, and its end always.
     void DragTo(int position);
     void EndDrag(int position);

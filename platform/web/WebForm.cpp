@@ -1,6 +1,5 @@
 #include "platform/web/WebForm.h"
 
-#include "platform/graphics/ImageCanvas.h"
 #include "platform/web/WebResources.h"
 
 namespace platform::web {
@@ -14,7 +13,7 @@ int KeyOf(const backend::DescribedGraphic& control) {
 }  // namespace
 
 WebForm::WebForm(WebBackend& backend, backend::FormEvents& events)
-    : WebNativeControl(backend, web_create_form()), events_(events) {}
+    : WebNativeControl(backend, web_create_form()), events_(events), buffer_(PixelOrder::RgbaBytes) {}
 
 WebForm::~WebForm() {
     Backend().Forget(*this);
@@ -24,7 +23,7 @@ void WebForm::SetBounds(const Rect& bounds) {
     WebNativeControl::SetBounds({0, 0, bounds.width, bounds.height});
     client_ = {0, 0, bounds.width, bounds.height};
     // A canvas of a new size starts empty.
-    marked_ = {};
+    buffer_.Clear();
     Invalidate(client_);
 }
 
@@ -39,25 +38,29 @@ void WebForm::Invalidate(const Rect& area) {
     const Rect inside = area.intersected(client_);
     if (inside.isEmpty())
         return;
-    marked_ = marked_.united(inside);
+    buffer_.Mark(inside);
     Backend().PaintLater(*this);
 }
 
 void WebForm::Paint() {
-    const Rect area = marked_;
-    marked_ = {};
-    if (area.isEmpty() || !shown_)
-        return;
-    ImageCanvas canvas(area, PixelOrder::RgbaBytes);
-    events_.Paint(canvas, area);
-    // A picture whose rows have not arrived drew nothing: the screen keeps what it shows until
-    // the area is painted again with them.
-    if (StoredBytesWanted()) {
-        marked_ = marked_.united(area);
-        web_show_waiting(Id(), marked_.left, marked_.top, marked_.width, marked_.height);
+    if (!shown_) {
+        buffer_.Clear();
         return;
     }
-    web_put_pixels(Id(), area.left, area.top, area.width, area.height, canvas.Bytes());
+    const ImageCanvas* canvas =
+        buffer_.Paint([this](Canvas& canvas, const Rect& area) { events_.Paint(canvas, area); });
+    if (!canvas)
+        return;
+    // A picture whose rows have not arrived drew nothing: the screen keeps what it shows until
+    // the area is painted again with them.
+    const Rect& area = canvas->Area();
+    if (StoredBytesWanted()) {
+        buffer_.Mark(area);
+        const Rect& waiting = buffer_.Marked();
+        web_show_waiting(Id(), waiting.left, waiting.top, waiting.width, waiting.height);
+        return;
+    }
+    web_put_pixels(Id(), area.left, area.top, area.width, area.height, canvas->Bytes());
 }
 
 void WebForm::SetCaption(const std::string& caption) {

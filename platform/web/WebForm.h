@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/backend/Inbound.h"
+#include "platform/graphics/PaintBuffer.h"
 #include "platform/web/WebElement.h"
 
 namespace platform::web {
@@ -52,7 +53,7 @@ private:
 
     backend::FormEvents& events_;
     Rect client_;
-    Rect marked_;
+    PaintBuffer buffer_;
     bool shown_ = false;
 };
 

@@ -146,7 +146,7 @@ void WebTrackBar::Press(int x, int y, int reach) {
         grip_ = x - centre;
         return;
     }
-    rules_.PressInChannel(x >= centre);
+    rules_.PressInChannel(x >= centre, PositionAt(x + 0.5));
 }
 
 }  // namespace platform::web

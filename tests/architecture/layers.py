@@ -12,32 +12,27 @@ import re
 import shlex
 import sys
 
-# The headers of each toolkit or system, as a pattern of what follows #include.
-HEADERS = {
-    "qt": r"Q[A-Za-z]|Qt[A-Za-z]*/|q[a-z]+\.h|X11/|xcb/|wayland-",
-    "win32": r"windows\.h|winuser\.h|wingdi\.h|commctrl\.h|oleacc\.h|ole2\.h|objbase\.h|"
-             r"shellapi\.h|uxtheme\.h",
-    "web": r"emscripten",
-    "posix": r"unistd\.h|dirent\.h|link\.h|langinfo\.h|strings\.h|sys/",
-}
-ANY_TOOLKIT = re.compile("^(%s)" % "|".join(HEADERS.values()))
 # The project's own folders, as an include names them.
 PROJECT = re.compile(r"^(app|unit1|platform|tests|tools|fuzz|bench)/")
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*[<"]([^>"]+)[>"]')
 PAGE_CALL = re.compile(r"\bweb_[a-z_]+\(")
 
 
-def read_rows(path):
-    """Each row of layers.txt: (folder, its toolkits, the folders it may include)."""
-    rows = []
+def read_table(path):
+    """layers.txt: each toolkit's header pattern, and each folder's row: (folder, its toolkits,
+    the folders it may include)."""
+    headers, rows = {}, []
     with open(path, encoding="utf-8") as table:
         for line in table:
             words = line.split()
             if not words or words[0].startswith("#"):
                 continue
+            if words[0] == "headers":
+                headers[words[1]] = words[2]
+                continue
             kits = [kit for kit in words[1].split(",") if kit != "-"] if len(words) > 1 else []
             rows.append((words[0], kits, [words[0]] + words[2:]))
-    return rows
+    return headers, rows
 
 
 def sources(folder):
@@ -64,16 +59,22 @@ def main(src, build):
     src = os.path.abspath(src)
     build = os.path.abspath(build)
     here = os.path.dirname(os.path.abspath(__file__))
-    rows = read_rows(os.path.join(here, "layers.txt"))
+    headers, rows = read_table(os.path.join(here, "layers.txt"))
     folders = [folder for folder, _, _ in rows]
-    failures = []
+    failures = ["layers.txt gives %s the toolkit %s, which has no headers row" % (folder, kit)
+                for folder, kits, _ in rows for kit in kits if kit not in headers]
+    if failures:
+        for failure in failures:
+            print("FAIL: " + failure)
+        return 1
+    any_toolkit = re.compile("^(%s)" % "|".join(headers.values()))
 
     for folder, kits, allowed in rows:
         root = os.path.join(src, folder)
         if not os.path.isdir(root):
             failures.append("layers.txt names %s, which is missing" % folder)
             continue
-        mine = re.compile("^(%s)" % "|".join(HEADERS[kit] for kit in kits)) if kits else None
+        mine = re.compile("^(%s)" % "|".join(headers[kit] for kit in kits)) if kits else None
         for file in sources(root):
             sub = os.path.relpath(file, src)
             # A file of a folder below that has its own row is that row's.
@@ -90,7 +91,7 @@ def main(src, build):
                         if not any(name.startswith(prefix + "/") for prefix in allowed):
                             failures.append("%s:%d includes %s, which %s may not"
                                             % (sub, number, name, folder))
-                    elif ANY_TOOLKIT.match(name) and not (mine and mine.match(name)):
+                    elif any_toolkit.match(name) and not (mine and mine.match(name)):
                         failures.append("%s:%d includes %s, a header of a toolkit or system %s "
                                         "may not use" % (sub, number, name, folder))
 

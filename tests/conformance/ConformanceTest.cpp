@@ -285,7 +285,8 @@ TEST_F(Seam, AFailureInAHandlerIsOneBoxAfterItsEventAndTheLoopGoesOn) {
 
 // The box is modal: while it is up, a click in the slider's channel and a key change nothing in
 // the window behind it; Return closes it with its answer, and the slider has the focus again. The
-// same click without a box pages the slider towards the pointer, so the click does reach it.
+// same click without a box moves the slider towards the pointer as its hints say (a page, or the
+// thumb to the pointer), so the click does reach it.
 TEST_F(Seam, TheBoxTakesNoInputForTheWindowBehindItAndClosesWithReturn) {
     TApplication app;
     // Right of the thumb in the middle, level with the channel of each platform's slider.
@@ -293,8 +294,14 @@ TEST_F(Seam, TheBoxTakesNoInputForTheWindowBehindItAndClosesWithReturn) {
     driver->Click(*bar, x, y);
     driver->Flush();
     ASSERT_FALSE(seen.empty()) << "the click did not reach the slider";
-    EXPECT_EQ(bar->Position(), 27);
-    EXPECT_EQ(seen.back(), 27);
+    if (Hints().channelPressPages) {
+        EXPECT_EQ(bar->Position(), 27);
+    } else {
+        // Seven eighths along the channel, whatever the thumb's inset at its ends.
+        EXPECT_GT(bar->Position(), 36);
+        EXPECT_LT(bar->Position(), 48);
+    }
+    EXPECT_EQ(seen.back(), bar->Position());
 
     bar->SetPosition(25);
     driver->Flush();

@@ -136,10 +136,24 @@ TEST_F(Rules, ADragReportsEachNewPositionAndItsEndAlwaysAndCodeReportsNothing) {
     rules.DragTo(31);
     rules.DragTo(80);  // beyond the end: held there
     rules.EndDrag(49);
-    rules.PressInChannel(false);
-    rules.PressInChannel(true);
+    rules.PressInChannel(false, 1);
+    rules.PressInChannel(true, 49);
     EXPECT_EQ(events.reported, (std::vector<int>{31, 49, 49, 47, 49}));
     EXPECT_TRUE(events.shownFirst);
+}
+
+// Where a press in the channel does not page, the thumb goes to the pointer, held to the range.
+TEST_F(Rules, AChannelPressThatDoesNotPageMovesTheThumbToThePointer) {
+    SliderHints warps = kLinux;
+    warps.channelPressPages = false;
+    SliderRules rules = Make(warps);
+    rules.SetRange(1, 49);
+    rules.SetPosition(10);
+    rules.PressInChannel(true, 40);
+    rules.PressInChannel(false, 3);
+    rules.PressInChannel(true, 90);
+    EXPECT_EQ(events.reported, (std::vector<int>{40, 3, 49}));
+    EXPECT_EQ(rules.Position(), 49);
 }
 
 TEST_F(Rules, AWheelTurnMovesByWholeNotchesOnly) {

@@ -1,18 +1,18 @@
-#include "platform/qt/SettingText.h"
+#include "platform/posix/SettingText.h"
 
-namespace platform::qt {
+namespace platform::posix {
 
-std::string Printable(const QByteArray& value) {
-    constexpr qsizetype kShown = 60;
+std::string Printable(std::string_view value) {
+    constexpr std::size_t kShown = 60;
     std::string text;
-    for (const char c : value.left(kShown))
+    for (const char c : value.substr(0, kShown))
         text += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
     if (value.size() > kShown)
         text += "...";
     return text;
 }
 
-std::string Setting(const char* name, const QByteArray& value) {
+std::string Setting(const char* name, std::string_view value) {
     return std::string(name) + "=" + Printable(value);
 }
 
@@ -26,4 +26,4 @@ std::string JoinedWithAnd(const std::vector<std::string>& parts) {
     return text;
 }
 
-}  // namespace platform::qt
+}  // namespace platform::posix

@@ -1,4 +1,4 @@
-#include "platform/qt/QtResources.h"
+#include "platform/posix/SystemResources.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 
 #include "platform/core/Resources.h"
 
-namespace platform::qt {
+namespace platform::posix {
 namespace {
 
 class PageReleasingSource : public ResourceSource {
@@ -37,4 +37,4 @@ void InstallSystemResources() {
     SetResourceSource(&source);
 }
 
-}  // namespace platform::qt
+}  // namespace platform::posix
