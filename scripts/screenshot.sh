@@ -43,9 +43,13 @@ stage screenshot "building the program" "$(stage_log default-build)" progress_bu
 
 work=$(mktemp -d)
 x_server="" program=""
+# The program and the server end by the signal, which is no failure of this script's.
 finish() {
-    [[ -n $program ]] && kill "$program" 2>/dev/null && wait "$program" 2>/dev/null
-    [[ -n $x_server ]] && kill "$x_server" 2>/dev/null && wait "$x_server" 2>/dev/null
+    local pid
+    for pid in $program $x_server; do
+        kill "$pid" 2>/dev/null || continue
+        wait "$pid" 2>/dev/null || true
+    done
     rm -rf "$work"
 }
 trap finish EXIT
