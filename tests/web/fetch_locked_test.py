@@ -73,6 +73,16 @@ def run(*args, address=None):
     return done.returncode, done.stdout + done.stderr
 
 
+def fetch_from(body, folder, dest):
+    """The set-up's fetch from a registry serving body."""
+    server = registry(body)
+    try:
+        return run(folder, dest, address="http://127.0.0.1:%d/" % server.server_address[1])
+    finally:
+        server.shutdown()
+        server.server_close()
+
+
 failures = []
 
 
@@ -90,11 +100,8 @@ with tempfile.TemporaryDirectory() as root:
     expect("the check before the set-up", run("--check", folder, dest), 1,
            ["judge 1.0.0 is not set up", "bash scripts/setup-web.sh"])
 
-    wrong = registry(OTHER)
-    expect("a registry serving another tarball",
-           run(folder, dest, address="http://127.0.0.1:%d/" % wrong.server_address[1]), 1,
+    expect("a registry serving another tarball", fetch_from(OTHER, folder, dest), 1,
            ["is not the tarball the lock pins"])
-    wrong.shutdown()
     expect("the check after that fetch failed", run("--check", folder, dest), 1,
            ["is not set up"])
 
@@ -105,11 +112,7 @@ with tempfile.TemporaryDirectory() as root:
     expect("no registry", run(folder, dest, address="http://127.0.0.1:%d/" % port), 1,
            ["could not fetch", "the tests then need no network"])
 
-    good = registry(PINNED)
-    expect("the pinned tarball",
-           run(folder, dest, address="http://127.0.0.1:%d/" % good.server_address[1]), 0,
-           ["judge 1.0.0 from"])
-    good.shutdown()
+    expect("the pinned tarball", fetch_from(PINNED, folder, dest), 0, ["judge 1.0.0 from"])
     with open(os.path.join(dest, "node_modules", "judge", "judge.js"), "rb") as f:
         if f.read() != b"judge();":
             failures.append("the unpacked package is not the tarball's")
