@@ -16,12 +16,8 @@ if [[ ${PRESET:-default} == web ]]; then
     # The page's own server: the module's type and the caching headers (platform/web/serve.py).
     exec /usr/bin/python3 platform/web/serve.py build-web/site "${PORT:-8000}"
 fi
-bash scripts/setup.sh run
-configure run "$(stage_log default-configure)" --preset default
-stage run "building the program" "$(stage_log default-build)" progress_build \
-    cmake --build --preset default --target cipherdisk -j"$(nproc)"
 # Where there is no display (a login over ssh, a server), the window is opened on a virtual one
-# and shown as a picture.
+# and shown as a picture; the screenshot sets up and builds as below.
 if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
     echo "run: there is no display here (neither DISPLAY nor WAYLAND_DISPLAY is set); the window" \
         "is opened on a virtual X server instead, and its picture written to build/window.png"
@@ -30,4 +26,8 @@ if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
         "build/cipherdisk on a desktop, or over ssh -X"
     exit 0
 fi
+bash scripts/setup.sh run
+configure run "$(stage_log default-configure)" --preset default
+stage run "building the program" "$(stage_log default-build)" progress_build \
+    cmake --build --preset default --target cipherdisk -j"$(nproc)"
 exec build/cipherdisk
