@@ -67,7 +67,9 @@ def gone():
         with open(browser_log, "rb") as f:
             tail = f.read().decode("utf-8", "replace").splitlines()[-5:]
         return "chromium ended (exit code %d; its last lines: %s)" % (browser.returncode, tail)
-    if orca is None or not os.path.exists("/proc/" + orca):
+    # Where Orca's process was not found (its name or environment not as expected), only the
+    # browser is watched: an Orca that ends then shows as its silence.
+    if orca is not None and not os.path.exists("/proc/" + orca):
         return "Orca ended"
     return None
 
