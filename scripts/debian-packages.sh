@@ -2,6 +2,53 @@
 # Debian's own source of libjpeg-turbo, which the cross builds compile for their targets.
 source "$(dirname "${BASH_SOURCE[0]}")/stages.sh"
 
+# How long the set-up waits for another apt or dpkg (the system's own unattended upgrades, a
+# package manager the user has open) to let go of dpkg's lock before it gives up, in seconds.
+dpkg_lock_limit=${CIPHERDISK_DPKG_LOCK_WAIT:-900}
+# apt-get itself waits too, for the moment between the look below and its own locking.
+apt_lock_wait=(-o "DPkg::Lock::Timeout=$dpkg_lock_limit")
+
+# dpkg_lock_holder: the process that holds one of dpkg's or apt's locks, as "PID (NAME)", from the
+# kernel's table of file locks (which anyone may read, and which needs no tool beyond the base
+# system); nothing, with status 1, when none is held.
+dpkg_lock_holder() {
+    local file inode pid
+    for file in /var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock \
+        /var/cache/apt/archives/lock; do
+        inode=$(stat -c %i "$file" 2>/dev/null) || continue
+        pid=$(awk -v inode="$inode" '{
+                for (i = 2; i < NF; i++)
+                    if ($i ~ /^[0-9a-f]+:[0-9a-f]+:[0-9]+$/) {
+                        split($i, id, ":"); if (id[3] == inode) { print $(i - 1); exit } } }' \
+            /proc/locks 2>/dev/null)
+        if [[ -n $pid ]]; then
+            echo "$pid ($(cat "/proc/$pid/comm" 2>/dev/null || echo "gone"))"
+            return 0
+        fi
+    done
+    return 1
+}
+
+# wait_for_dpkg WHO: waits while another program holds dpkg's or apt's lock, saying so once with
+# the holder and the limit, and ends the script with a sentence when the limit has passed.
+wait_for_dpkg() {
+    local who=$1 holder waited=0
+    holder=$(dpkg_lock_holder) || return 0
+    echo "$who: waiting for dpkg's lock, which process $holder holds (another installation;" \
+        "at most $((dpkg_lock_limit / 60)) min)"
+    while holder=$(dpkg_lock_holder); do
+        if ((waited >= dpkg_lock_limit)); then
+            echo "$who: dpkg's lock is still held by process $holder after" \
+                "$((dpkg_lock_limit / 60)) min; let that installation finish, then run this" \
+                "again (CIPHERDISK_DPKG_LOCK_WAIT sets the wait in seconds)" >&2
+            exit 1
+        fi
+        sleep 5
+        waited=$((waited + 5))
+    done
+    echo "$who: dpkg's lock is free after $waited s"
+}
+
 # install_missing WHO PACKAGE...: installs those of the packages that are not installed, with
 # apt-get through sudo when not run as root. WHO names the script in its messages. It first says
 # what it installs and apt-get's own figures (how many packages with their dependencies, what it
@@ -26,18 +73,20 @@ install_missing() {
         sudo=(sudo)
     fi
     echo "$who: installing ${missing[*]}"
-    "${sudo[@]}" apt-get update -qq
+    wait_for_dpkg "$who"
+    "${sudo[@]}" apt-get "${apt_lock_wait[@]}" update -qq
     # Only the missing packages are named, so that the plan changes no package's marks.
     local plan total
-    plan=$("${sudo[@]}" apt-get install --print-uris -y --no-install-recommends "${missing[@]}")
+    plan=$("${sudo[@]}" apt-get "${apt_lock_wait[@]}" install --print-uris -y --no-install-recommends "${missing[@]}")
     grep -E "newly installed|^Need to get|^After this operation" <<<"$plan" |
         sed "s/^/$who: /" || true
     total=$(sed -n 's/.* \([0-9][0-9]*\) newly installed.*/\1/p' <<<"$plan")
     # Without a terminal, debconf would say at every package that it falls back to another
     # front end; it is told the one to use.
+    wait_for_dpkg "$who"
     stage "$who" "installing ${total:-the} packages" "$(stage_log "$who-install")" \
         "progress_packages ${total:-?}" "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
-        apt-get install -y --no-install-recommends "${missing[@]}" || exit 1
+        apt-get "${apt_lock_wait[@]}" install -y --no-install-recommends "${missing[@]}" || exit 1
 }
 
 # unpack_libjpeg_source WHO VERSION WORK: fetches Debian's libjpeg-turbo source of that version

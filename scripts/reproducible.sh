@@ -20,26 +20,8 @@ started=$SECONDS
 # xxd it compares any two files byte by byte, and it reads .deb, ZIP and PE files with the
 # libarchive, unzip and objdump that the set-up installs anyway.
 tools=(diffoscope-minimal xxd)
-missing=()
-for package in "${tools[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
-        missing+=("$package")
-done
-if ((${#missing[@]})); then
-    as_root=()
-    if [[ $(id -u) -ne 0 ]]; then
-        command -v sudo >/dev/null || {
-            echo "reproducible: installing ${missing[*]} needs root or sudo; as root, run:" \
-                "apt-get install --no-install-recommends ${missing[*]}" >&2
-            exit 1
-        }
-        as_root=(sudo)
-    fi
-    echo "reproducible: installing ${missing[*]}"
-    "${as_root[@]}" apt-get update -qq
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
-        apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+source scripts/debian-packages.sh
+install_missing reproducible "${tools[@]}"
 
 # The Windows libraries are built once, here, for both clones.
 if [[ " $* " == *" windows "* ]]; then

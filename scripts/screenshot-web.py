@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """screenshot-web.py [SITE] [OUT]
 
-Makes docs/screenshot-web.png, the README's picture of the page, from the built site
+Makes docs/screenshot-web.png, the picture of the page in docs/building.md, from the built site
 (build-web/site by default, built with `cmake --build --preset web`): the page in headless
 Chromium at the window's client size, the inner disk turned three steps with the Right arrow key.
 """

@@ -10,6 +10,10 @@
 #     the browser's decoder (the SIMD build's float inverse DCT gives other pixels).
 # A library is rebuilt only when its stamp is missing or names another version. Each library's
 # build says one line and how far it has got; its output goes to a log under build-logs/.
+# It also fetches what the tests take from npm (axe-core, pinned and hash-checked by
+# tests/web/package-lock.json) into build-web-deps/npm/, so that the tests need no network;
+# `setup-web.sh --site`, for building and serving the site alone, goes on without it where it
+# cannot be fetched.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -34,8 +38,29 @@ packages=(
     xvfb openbox xdotool x11-utils dbus at-spi2-core orca speech-dispatcher
 )
 
+site_only=false
+[[ ${1:-} == --site ]] && site_only=true
+
 source scripts/debian-packages.sh
 install_missing setup-web "${packages[@]}"
+
+# Chromium's sandbox is made of user namespaces where the system lets a user make them; where it
+# does not (a chroot, many containers) only Chromium's setuid helper can make it. As root the
+# browser runs without its sandbox, as Chromium requires.
+userns_usable() {
+    /usr/bin/python3 - <<'EOF'
+import ctypes, os, sys
+pid = os.fork()
+if pid == 0:
+    os._exit(0 if ctypes.CDLL(None, use_errno=True).unshare(0x10000000) == 0 else 1)
+sys.exit(1 if os.waitpid(pid, 0)[1] else 0)
+EOF
+}
+if [[ $(id -u) -ne 0 ]] && ! userns_usable; then
+    echo "setup-web: this system lets no user make namespaces, which Chromium's sandbox is made" \
+        "of; its setuid helper, chromium-sandbox, makes it instead"
+    install_missing setup-web chromium-sandbox
+fi
 
 # Emscripten runs its optimiser under Node, which finds Debian's modules only when it is Debian's
 # own Node; another Node on the PATH needs to be told where they are.
@@ -119,3 +144,13 @@ build_once "$deps" libjpeg-turbo "libjpeg-turbo $jpeg_version emscripten $emscri
 gtest_version=$(dpkg-query -W -f='${Version}' googletest)
 build_once "$deps" googletest "googletest $gtest_version emscripten $emscripten_version" \
     build_googletest "$gtest_version"
+
+# The tests' judges from npm, fetched once, checked against the lock's hashes.
+if ! /usr/bin/python3 tests/web/fetch_locked.py tests/web "$deps/npm/tests-web"; then
+    if $site_only; then
+        echo "setup-web: the site needs none of it; the browser tests will say so until it is" \
+            "fetched" >&2
+    else
+        exit 1
+    fi
+fi

@@ -23,8 +23,10 @@ packages_run=(
     qt6-qpa-plugins qt6-wayland
     # The window font's stand-in.
     fonts-dejavu-core
-    # The virtual X server that the program advises where there is no display (xvfb-run).
-    xvfb xauth
+    # The virtual X server that the program advises where there is no display (xvfb-run), and
+    # what takes a picture of the window there (scripts/screenshot.sh): the window found, its
+    # contents read and written as PNG.
+    xvfb xauth xdotool x11-apps netpbm
 )
 packages_test=(
     libgtest-dev

@@ -23,9 +23,8 @@ if [[ $(id -u) -ne 0 ]]; then
     exit 1
 fi
 if ! command -v debootstrap >/dev/null; then
-    echo "test-release: installing debootstrap"
-    apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends debootstrap
+    source scripts/debian-packages.sh
+    install_missing test-release debootstrap
 fi
 
 # The mirror this machine installs Debian's packages from: the first URIs of its Debian sources,

@@ -34,22 +34,27 @@ tests_log=$(stage_log "$preset-tests")
 status=0
 stage test "running the $preset build's tests" "$tests_log" progress_tests \
     ctest --preset "$preset" -j"$(nproc)" || status=$?
-# CTest's own summary: the count, and the tests that failed.
-sed -n '/tests passed, /,$p' "$tests_log" | grep -v '^Errors while running CTest' |
-    grep -v '^Output from these tests' | grep -v '^Use "--rerun-failed' | sed '/^$/d'
+# CTest's own summary: the count and the time (its list of the failed tests is left out: each
+# is listed below, once, with its cause).
+sed -n '/tests passed, /,$p' "$tests_log" | sed '/^The following tests FAILED:/,$d' | sed '/^$/d'
 # What each failed test said went wrong, from its output in the log: a run that others read only
 # the end of (CI's) shows why, not only which.
 if ((status != 0)); then
-    # A failed test's own lines: those that say what failed, and its last three lines.
+    # A failed test's own lines: those that say what failed, and its last three lines. A test
+    # that was not run has its cause on the lines CTest writes before its result (a failed
+    # set-up it needs, an executable missing); CTest writes a failed test's output after its.
     awk '
         function finish() {
             for (i = last - 2; i <= last; i++)
                 if (i > 0 && !(i in said) && (i in line)) print "test:     " line[i]
             delete line; delete said; last = 0
         }
+        /^Failed test dependencies:|^Unable to find executable|^Could not find executable/ {
+            before = before "test:     " $0 "\n"; next }
         /^ *[0-9]+\/[0-9]+ Test +#/ { if (failed) finish()
-            failed = /\*\*\*(Failed|Timeout|Exception)/; shown = 0
-            if (failed) print "test: " $0; next }
+            failed = /\*\*\*(Failed|Timeout|Exception|Not Run)|Exception:/; shown = 0
+            if (failed) printf "test: %s\n%s", $0, before
+            before = ""; next }
         /tests passed, / { if (failed) finish(); failed = 0 }
         !failed || /^ +Start +[0-9]+: / || /^ *$/ { next }
         { line[++last] = $0 }

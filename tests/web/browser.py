@@ -68,7 +68,9 @@ class Server:
 
 
 class Browser:
-    """A private headless Chromium; `page()` opens a DevTools session on its first tab."""
+    """A private headless Chromium; `page()` opens a DevTools session on its first tab. Its own
+    output goes to a log beside its profile, whose last lines say why when it does not start or
+    ends while a test drives it."""
 
     def __init__(self, width=528, height=582, extra=()):
         self.profile = tempfile.mkdtemp(prefix="cipherdisk-chromium-")
@@ -77,27 +79,62 @@ class Browser:
                 "--no-default-browser-check", "--disable-extensions",
                 "--disable-background-networking", "--disable-component-update",
                 "--disable-sync", "--remote-debugging-port=0", "--remote-allow-origins=*",
-                "--user-data-dir=" + self.profile, "--window-size=%d,%d" % (width, height)]
+                "--user-data-dir=" + os.path.join(self.profile, "profile"),
+                "--window-size=%d,%d" % (width, height)]
         args += list(extra) + ["about:blank"]
-        self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
-        port_file = os.path.join(self.profile, "DevToolsActivePort")
+        self.log = os.path.join(self.profile, "chromium.log")
+        with open(self.log, "wb") as log:
+            self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=log,
+                                            stderr=subprocess.STDOUT)
+        port_file = os.path.join(self.profile, "profile", "DevToolsActivePort")
         deadline = time.time() + 60
         while not os.path.exists(port_file) or os.path.getsize(port_file) == 0:
-            if time.time() > deadline or self.process.poll() is not None:
+            if self.process.poll() is not None:
+                why = self.why("ended before it opened its DevTools endpoint")
                 self.close()
-                raise RuntimeError("chromium did not start its DevTools endpoint")
+                raise RuntimeError(why)
+            if time.time() > deadline:
+                why = self.why("did not open its DevTools endpoint within 60 s")
+                self.close()
+                raise RuntimeError(why)
             time.sleep(0.05)
         with open(port_file) as f:
             self.port = int(f.readline())
 
+    def why(self, what):
+        """A sentence for what went wrong with the browser, with its own last lines; where it
+        could not make its sandbox, that alone, with the fix."""
+        try:
+            with open(self.log, "rb") as f:
+                lines = f.read().decode("utf-8", "replace").splitlines()
+        except OSError:
+            lines = []
+        if any("No usable sandbox" in line for line in lines):
+            return ("chromium cannot start its sandbox here (no user namespaces, as in a chroot "
+                    "or many containers): install the chromium-sandbox package, as "
+                    "scripts/setup-web.sh does where it finds this")
+        code = self.process.poll()
+        ending = ("" if code is None else " (killed by signal %d)" % -code if code < 0
+                  else " (exit code %d)" % code)
+        tail = [line for line in lines if line.strip()][-8:]
+        return "chromium %s%s; its last lines:%s" % (
+            what, ending, "".join("\n    " + line for line in tail) or " none")
+
+    def dead(self):
+        """Why the browser is gone, or None while it runs."""
+        if self.process.poll() is None:
+            return None
+        return self.why("ended while the test drove it")
+
     def page(self):
         deadline = time.time() + 30
         while True:
+            if self.dead():
+                raise RuntimeError(self.dead())
             with urllib.request.urlopen("http://127.0.0.1:%d/json/list" % self.port) as r:
                 targets = [t for t in json.load(r) if t.get("type") == "page"]
             if targets:
-                return Session(targets[0]["webSocketDebuggerUrl"])
+                return Session(targets[0]["webSocketDebuggerUrl"], self)
             if time.time() > deadline:
                 raise RuntimeError("chromium has no page")
             time.sleep(0.1)
@@ -119,7 +156,9 @@ class Browser:
 class Session:
     """One DevTools session on a page: commands, and the events that came meanwhile."""
 
-    def __init__(self, url):
+    def __init__(self, url, browser=None):
+        # The browser, whose end makes every wait fail at once with its reason.
+        self.browser = browser
         self.ws = websocket.create_connection(url, timeout=60, suppress_origin=True)
         self.next_id = 0
         self.events = []
@@ -130,15 +169,27 @@ class Session:
 
     def send(self, method, **params):
         self.next_id += 1
-        self.ws.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
-        while True:
-            message = json.loads(self.ws.recv())
-            if message.get("id") == self.next_id:
-                if "error" in message:
-                    raise RuntimeError("%s: %s" % (method, message["error"]))
-                return message.get("result", {})
-            if "method" in message:
-                self.events.append(message)
+        try:
+            self.ws.send(json.dumps({"id": self.next_id, "method": method, "params": params}))
+            while True:
+                message = json.loads(self.ws.recv())
+                if message.get("id") == self.next_id:
+                    break
+                if "method" in message:
+                    self.events.append(message)
+        except (websocket.WebSocketException, OSError):
+            self.raise_if_dead()
+            raise
+        if "error" in message:
+            raise RuntimeError("%s: %s" % (method, message["error"]))
+        return message.get("result", {})
+
+    def raise_if_dead(self):
+        """Raises the browser's reason where it has ended: a test then fails at once with it
+        instead of waiting out its time."""
+        why = self.browser.dead() if self.browser else None
+        if why:
+            raise RuntimeError(why)
 
     def evaluate(self, expression, await_promise=False):
         result = self.send("Runtime.evaluate", expression=expression, returnByValue=True,
@@ -171,7 +222,8 @@ class Session:
             try:
                 value = self.evaluate(expression)
             except RuntimeError:
-                # The document is being replaced.
+                # The document is being replaced, unless the browser has gone.
+                self.raise_if_dead()
                 value = None
             if value:
                 return value

@@ -1,13 +1,18 @@
 #!/usr/bin/python3
 """fetch_locked.py FOLDER DEST
+fetch_locked.py --check FOLDER DEST
 
 Installs the packages that FOLDER's package-lock.json pins into DEST/node_modules, each the npm
 registry's own tarball of the pinned version, checked against the hash the lock records, without
 npm: the suite's judges are single packages with no dependencies and no install scripts, and
-npm would bring in hundreds of Debian packages for them. A second run with the same lock does
-nothing. The registry is $npm_config_registry where it is set, else npm's own; the certificate
-authorities are the system's and those $NODE_EXTRA_CA_CERTS names for npm, where a network
-reaches the registry through a proxy of its own.
+npm would bring in hundreds of Debian packages for them. The set-up runs it, so that the tests
+need no network; a second run with the same lock does nothing. The registry is
+$npm_config_registry where it is set, else npm's own; the certificate authorities are the
+system's and those $NODE_EXTRA_CA_CERTS names for npm, where a network reaches the registry
+through a proxy of its own.
+
+With --check it fetches nothing: it checks that DEST holds what the lock pins, each tarball
+kept beside its unpacked package still of the lock's hash, and says how to set it up where not.
 """
 import base64
 import hashlib
@@ -75,32 +80,82 @@ def unpack(data, target):
                 os.chmod(destination, 0o755 if member.mode & 0o111 else 0o644)
 
 
-def main(folder, dest):
+def tarball(dest, name, version):
+    return os.path.join(dest, "tarballs", "%s-%s.tgz" % (name.replace("/", "-"), version))
+
+
+def check(packages, dest, stamp, lock_hash):
+    """Fails with the way to set it up unless DEST holds what the lock pins, as fetched."""
+    setup = ("; the set-up fetches it: run bash scripts/setup-web.sh (or PRESET=web bash "
+             "scripts/test.sh, which runs it)")
+    if not os.path.isfile(stamp):
+        fail("%s is not set up in %s%s" % (", ".join("%s %s" % p[:2] for p in packages), dest,
+                                           setup))
+    if open(stamp).read().strip() != lock_hash:
+        fail("%s holds what an earlier package-lock.json pinned%s" % (dest, setup))
+    for name, version, integrity in packages:
+        try:
+            with open(tarball(dest, name, version), "rb") as f:
+                data = f.read()
+        except OSError as error:
+            fail("%s %s: its tarball is missing (%s)%s" % (name, version, error, setup))
+        if not verified(data, integrity):
+            fail("%s %s: its tarball in %s is not the one the lock pins (its hash differs)%s"
+                 % (name, version, dest, setup))
+        if not os.path.isfile(os.path.join(dest, "node_modules", name, "package.json")):
+            fail("%s %s is not unpacked in %s%s" % (name, version, dest, setup))
+        print("fetch_locked: %s %s is set up in %s, of the lock's hash" % (name, version, dest))
+    return 0
+
+
+def fetch(address, context):
+    """The bytes at the address, or a failure that says what to do."""
+    try:
+        with urllib.request.urlopen(address, timeout=120, context=context) as response:
+            return response.read()
+    except OSError as error:
+        reason = getattr(error, "reason", error)
+        if isinstance(reason, ssl.SSLCertVerificationError):
+            fail("could not fetch %s: its certificate is not one this system trusts (%s), as "
+                 "where a network reaches the registry through a proxy that signs with its own "
+                 "authority. Give that authority's certificate (a PEM file) in "
+                 "NODE_EXTRA_CA_CERTS=/path/to/authority.pem, or add it to the system's store "
+                 "(copy it to /usr/local/share/ca-certificates/NAME.crt, then run sudo "
+                 "update-ca-certificates), and run the set-up again" % (address, reason))
+        fail("could not fetch %s (%s): the set-up fetches it once, and the tests then need no "
+             "network; run the set-up again where the registry can be reached (or set "
+             "npm_config_registry to a mirror of it)" % (address, reason))
+
+
+def main(folder, dest, check_only=False):
     with open(os.path.join(folder, "package-lock.json"), "rb") as text:
         lock_bytes = text.read()
     stamp = os.path.join(dest, ".installed")
     lock_hash = hashlib.sha256(lock_bytes).hexdigest()
+    packages = pinned(json.loads(lock_bytes))
+    if check_only:
+        return check(packages, dest, stamp, lock_hash)
     if os.path.isfile(stamp) and open(stamp).read().strip() == lock_hash:
         return 0
     modules = os.path.join(dest, "node_modules")
     shutil.rmtree(modules, ignore_errors=True)
+    shutil.rmtree(os.path.join(dest, "tarballs"), ignore_errors=True)
     if os.path.exists(stamp):
         os.remove(stamp)
     context = ssl.create_default_context()
     extra = os.environ.get("NODE_EXTRA_CA_CERTS")
     if extra and os.path.isfile(extra):
         context.load_verify_locations(cafile=extra)
-    for name, version, integrity in pinned(json.loads(lock_bytes)):
+    for name, version, integrity in packages:
         base = name.rsplit("/", 1)[-1]
         address = "%s/%s/-/%s-%s.tgz" % (REGISTRY.rstrip("/"), name, base, version)
-        try:
-            with urllib.request.urlopen(address, timeout=120, context=context) as response:
-                data = response.read()
-        except OSError as error:
-            fail("could not fetch %s: %s" % (address, error))
+        data = fetch(address, context)
         if not verified(data, integrity):
             fail("%s is not the tarball the lock pins (its hash differs)" % address)
         unpack(data, os.path.join(modules, name))
+        os.makedirs(os.path.dirname(tarball(dest, name, version)), exist_ok=True)
+        with open(tarball(dest, name, version), "wb") as out:
+            out.write(data)
         print("fetch_locked: %s %s from %s" % (name, version, address))
     with open(stamp, "w") as out:
         out.write(lock_hash + "\n")
@@ -108,6 +163,10 @@ def main(folder, dest):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
-        sys.exit("usage: fetch_locked.py FOLDER DEST")
-    sys.exit(main(sys.argv[1], sys.argv[2]))
+    arguments = sys.argv[1:]
+    only_check = arguments[:1] == ["--check"]
+    if only_check:
+        arguments = arguments[1:]
+    if len(arguments) != 2:
+        sys.exit("usage: fetch_locked.py [--check] FOLDER DEST")
+    sys.exit(main(arguments[0], arguments[1], only_check))

@@ -31,14 +31,61 @@ handler = functools.partial(Quiet, directory=site)
 server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
 threading.Thread(target=server.serve_forever, daemon=True).start()
 profile = tempfile.mkdtemp(prefix="cipherdisk-orca-chromium-")
+browser_log = os.path.join(profile, "chromium.log")
 browser = subprocess.Popen(
     [os.environ.get("CIPHERDISK_CHROMIUM", "chromium"), *SANDBOX, "--disable-gpu",
      "--force-renderer-accessibility", "--no-first-run", "--no-default-browser-check",
      "--disable-extensions", "--disable-background-networking", "--disable-component-update",
-     "--disable-sync", "--user-data-dir=" + profile, "--window-size=700,760",
+     "--disable-sync", "--user-data-dir=" + os.path.join(profile, "profile"),
+     "--window-size=700,760",
      "http://127.0.0.1:%d/index.html" % server.server_address[1]],
-    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-speech = Speech(os.environ["ORCA_DEBUG_LOG"])
+    stdin=subprocess.DEVNULL, stdout=open(browser_log, "wb"), stderr=subprocess.STDOUT)
+
+
+def orca_pid():
+    """Orca's process: the one whose environment names this session's log."""
+    mark = ("ORCA_DEBUG_LOG=" + os.environ["ORCA_DEBUG_LOG"]).encode()
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open("/proc/%s/comm" % pid, "rb") as f:
+                if f.read().strip() != b"orca":
+                    continue
+            with open("/proc/%s/environ" % pid, "rb") as f:
+                if mark in f.read().split(b"\0"):
+                    return pid
+        except OSError:
+            continue
+    return None
+
+
+orca = orca_pid()
+
+
+def gone():
+    """What has ended of the browser and the screen reader, or None while both run."""
+    if browser.poll() is not None:
+        with open(browser_log, "rb") as f:
+            tail = f.read().decode("utf-8", "replace").splitlines()[-5:]
+        return "chromium ended (exit code %d; its last lines: %s)" % (browser.returncode, tail)
+    # Where Orca's process was not found (its name or environment not as expected), only the
+    # browser is watched: an Orca that ends then shows as its silence.
+    if orca is not None and not os.path.exists("/proc/" + orca):
+        return "Orca ended"
+    return None
+
+
+class WatchedSpeech(Speech):
+    """Orca's utterances, read only while the browser and Orca run: a wait for words that can no
+    longer come fails at once."""
+
+    def all(self):
+        why = gone()
+        if why:
+            raise SystemExit("FAIL: %s during the test; what Orca said: %r" % (why, super().all()))
+        return super().all()
+
+
+speech = WatchedSpeech(os.environ["ORCA_DEBUG_LOG"])
 NOT_TURNED = "step 1 of 24, not turned"
 # "43.1", or "Orca version 48.1, AT-SPI2 version: 2.56.2"
 ORCA_MAJOR = int(re.search(r"(\d+)\.\d+", subprocess.run(
