@@ -58,7 +58,7 @@ def orca_pid():
     return None
 
 
-orca = orca_pid()
+orca_found = orca_pid() is not None
 
 
 def gone():
@@ -68,8 +68,10 @@ def gone():
             tail = f.read().decode("utf-8", "replace").splitlines()[-5:]
         return "chromium ended (exit code %d; its last lines: %s)" % (browser.returncode, tail)
     # Where Orca's process was not found (its name or environment not as expected), only the
-    # browser is watched: an Orca that ends then shows as its silence.
-    if orca is not None and not os.path.exists("/proc/" + orca):
+    # browser is watched: an Orca that ends then shows as its silence. Orca is looked for afresh
+    # each time rather than by the number first found, since a reader that starts itself again
+    # under a new process is still the session's reader.
+    if orca_found and orca_pid() is None:
         return "Orca ended"
     return None
 
