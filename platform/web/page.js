@@ -32,6 +32,15 @@ mergeInto(LibraryManager.library, {
         },
         Start: function() {
             document.documentElement.dataset.busy = '1';
+            // A page that holds nothing back for the focus (a test's) may end its load first.
+            if (document.readyState === 'complete')
+                Page.loaded = true;
+            else
+                addEventListener('load', function() {
+                    var channel = new MessageChannel();
+                    channel.port1.onmessage = Page.Loaded;
+                    channel.port2.postMessage(0);
+                });
             addEventListener('resize', Page.Fit);
             // The ticks take their colour from the style sheet, which forced colours change.
             ['(forced-colors: active)', '(prefers-color-scheme: dark)'].forEach(function(query) {
