@@ -17,11 +17,13 @@ mergeInto(LibraryManager.library, {
         queue: [],
         wake: null,
         box: null,
-        // Orca 43 says nothing for a focus that Chromium reports before the page's load has
-        // ended, and the window would open with its slider unnamed. So the program's first focus
-        // waits for the task after the load event; meanwhile the program counts it as given, and
-        // the page does not yet say it is idle.
+        // The page's load waits for the program's first focus (start.js), so that Orca starts on
+        // the focused control, in focus mode, instead of reading the page from its top. The
+        // first focus is given a frame after the program asks for it, once its window shows,
+        // and the load may end a frame after that; meanwhile the program counts the focus as
+        // given, and the page does not yet say it is idle.
         loaded: false,
+        focusing: false,
         focusLater: null,
         idleLater: false,
         KEYS: {
@@ -30,6 +32,7 @@ mergeInto(LibraryManager.library, {
         },
         Start: function() {
             document.documentElement.dataset.busy = '1';
+            // A page that holds nothing back for the focus (a test's) may end its load first.
             if (document.readyState === 'complete')
                 Page.loaded = true;
             else
@@ -66,6 +69,12 @@ mergeInto(LibraryManager.library, {
             if (loading)
                 loading.hidden = true;
         },
+        FirstFocus: function() {
+            if (Page.focusing)
+                return;
+            Page.focusing = true;
+            requestAnimationFrame(Page.Loaded);
+        },
         Loaded: function() {
             Page.loaded = true;
             var later = Page.focusLater;
@@ -74,10 +83,20 @@ mergeInto(LibraryManager.library, {
             var free = !document.activeElement || document.activeElement === document.body;
             if (later && later.element.isConnected && !Page.box && free)
                 Page.Focus(later.element, later.selectAll);
+            Page.ReleaseLoad();
             if (Page.idleLater) {
                 Page.idleLater = false;
                 Page.Idle();
             }
+        },
+        // A frame after the first focus, the page's load may end.
+        ReleaseLoad: function() {
+            requestAnimationFrame(function() {
+                setTimeout(function() {
+                    if (Module.releaseLoad)
+                        Module.releaseLoad();
+                }, 0);
+            });
         },
         Focus: function(element, selectAll) {
             element.focus({preventScroll: true});
@@ -246,6 +265,11 @@ mergeInto(LibraryManager.library, {
         var form = document.createElement('div');
         form.className = 'form';
         form.hidden = true;
+        // The window is an application to a screen reader: Orca 43 takes the first focus in a
+        // new page without a word unless it lies in one, and the window would open with its
+        // control unnamed; inside one its keys go to the controls, not to its own reading.
+        form.setAttribute('role', 'application');
+        form.setAttribute('aria-label', 'Cipher Disk');
         var canvas = document.createElement('canvas');
         canvas.className = 'client';
         form.appendChild(canvas);
@@ -427,10 +451,12 @@ mergeInto(LibraryManager.library, {
     web_focus__deps: ['$Page'],
     web_focus: function(id, selectAll) {
         var element = Page.elements[id];
-        if (Page.loaded)
+        if (Page.loaded) {
             Page.Focus(element, selectAll);
-        else
+        } else {
             Page.focusLater = {element: element, selectAll: selectAll};
+            Page.FirstFocus();
+        }
     },
 
     web_focused__deps: ['$Page'],
@@ -720,6 +746,7 @@ mergeInto(LibraryManager.library, {
             document.documentElement.dataset.busy = '0';
             dialog.showModal();
             ok.focus();
+            Page.ReleaseLoad();
         });
     },
 

@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 # screen_reader_orca.py SITE: with Orca running (tests/desktop/screen_reader_session.sh), serves
 # the site from 127.0.0.1, opens it in Chromium on the X session with its accessibility on, moves
-# the slider by keys and checks what Orca spoke at each move: the position's words, once; then, in
-# browse mode, the cells that line up as the inner disk shown is read.
+# the slider by keys, the first as soon as the page has said the slider's words, and checks what
+# Orca spoke at each move: the position's words, once; then, in browse mode, the cells that line
+# up as the inner disk shown is read. CIPHERDISK_KEEP_ORCA_LOG names a file to keep Orca's debug
+# log in, for a look at why it said what it said.
 import functools
 import http.server
 import os
@@ -12,6 +14,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "desktop"))
@@ -100,27 +103,33 @@ def words(step):
 
 
 try:
-    # The opening names the focused slider with its words, once. Orca may first read the page
-    # from its top when the load has ended, the slider's line among it, until the focus on the
-    # slider cuts in (Orca 43 always; Orca 48 where the focus comes after the load's end, as on
-    # a busy machine); that reading is the only other place the words may be.
+    # The user presses Right as soon as the page has said the slider's words, as one who opens
+    # the page and turns the disk at once: Orca must be in focus mode on the slider by then, not
+    # reading the page from its top in browse mode, where Right moves Orca's caret and says
+    # nothing of the slider. The opening, up to that key, names the slider with its words once.
     def named(u):
         return u.startswith("Rotation") and "slider" in u and NOT_TURNED in u
-    opening = speech.wait_for(0, lambda h: any(named(u) for u in h))
+    deadline = time.monotonic() + 120
+    while not any(NOT_TURNED in u for u in speech.all()) and time.monotonic() < deadline:
+        time.sleep(0.05)
+    opening = speech.all()
+    start = len(opening)
+    key("Right")()
     print("opening: %r" % opening)
-    others = [u for u in opening if NOT_TURNED in u and not named(u)]
-    if not any(NOT_TURNED in u for u in opening) and ORCA_MAJOR < 44:
-        # Where Chromium reports the focus before the load's end all the same (seen once, on a
-        # machine loaded with a whole browser suite), Orca 43 still says only "Focus mode".
-        print("note: Orca %d says no words at the opening: %r" % (ORCA_MAJOR, opening))
-    elif sum(named(u) for u in opening) != 1:
+    if sum(named(u) for u in opening) != 1 or sum(NOT_TURNED in u for u in opening) != 1:
         speech.failures.append("the opening does not name the slider with its words once: %r"
                                % opening)
-    elif others and others != [NOT_TURNED]:
-        speech.failures.append("the opening says the words again: %r" % opening)
+    heard = speech.wait_for(start, lambda h: words(2) in h)
+    # Orca's own words for the mode it has taken and for the page's load may still come after
+    # the opening (Chromium may report the load's start after the focus).
+    heard = [u for u in heard if u not in ("Focus mode", "Loading.  Please wait")
+             and not u.startswith("Finished loading")]
+    print("%s: Right at once (25 to 26): heard %r" % ("ok" if heard == [words(2)] else "FAIL",
+                                                       heard))
+    if heard != [words(2)]:
+        speech.failures.append("Right at once: heard %r, expected %r" % (heard, [words(2)]))
     # Page Down goes left on the page, as a range input's does.
     for what, press, expected in [
-            ("Right (25 to 26)", "Right", [words(2)]),
             ("Left (26 to 25)", "Left", [words(1)]),
             ("Page Down (25 to 23)", "Next", [words(23)]),
             ("Page Up (23 to 25)", "Prior", [words(1)]),
@@ -150,6 +159,8 @@ try:
             or disk[0].count(" against ") != 24):
         speech.failures.append("the next picture in browse mode says %r" % heard)
 finally:
+    if os.environ.get("CIPHERDISK_KEEP_ORCA_LOG"):
+        shutil.copy(os.environ["ORCA_DEBUG_LOG"], os.environ["CIPHERDISK_KEEP_ORCA_LOG"])
     browser.terminate()
     try:
         browser.wait(timeout=30)

@@ -51,6 +51,7 @@ var Module = (function() {
         if (failed)
             return;
         failed = true;
+        module.releaseLoad();
         console.error(sentence);
         if (cause)
             console.error(String(cause && cause.message || cause));
@@ -320,6 +321,7 @@ var Module = (function() {
         if (failed)
             return;
         failed = true;
+        module.releaseLoad();
         whenPage().then(function() {
             document.querySelectorAll('.form').forEach(function(form) { form.hidden = true; });
             var loading = document.getElementById('loading');
@@ -332,6 +334,8 @@ var Module = (function() {
     }
 
     var module = {
+        // Until the page holds its load back (below), nothing to release.
+        releaseLoad: function() {},
         print: function(text) { console.log(text); },
         printErr: function(text) { console.error(text); },
         onExit: function(code) {
@@ -355,6 +359,31 @@ var Module = (function() {
         fail(reason);
         return module;
     }
+
+    // The page's load waits for the program's first focus. Orca reads a page from its top once
+    // its load has ended, and a focus that comes during that reading leaves Orca in browse mode,
+    // where the arrow keys move its own caret, not the slider; a control focused before the
+    // load's end is where Orca starts, in focus mode. A one-pixel picture loaded again and again
+    // keeps the load event back until the page calls module.releaseLoad(), or the start ends
+    // in a sentence.
+    var holding = true;
+    var pixel = URL.createObjectURL(new Blob([new Uint8Array([
+        71, 73, 70, 56, 57, 97, 1, 0, 1, 0, 128, 0, 0, 0, 0, 0, 255, 255, 255, 33, 249, 4, 1, 0,
+        0, 0, 0, 44, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 68, 1, 0, 59])], {type: 'image/gif'}));
+    function hold() {
+        var image = new Image();
+        image.onload = image.onerror = function() {
+            if (holding)
+                hold();
+            else
+                URL.revokeObjectURL(pixel);
+        };
+        image.src = pixel;
+    }
+    hold();
+    module.releaseLoad = function() {
+        holding = false;
+    };
 
     // The module's bytes go to the compiler as they arrive and are decompressed; it takes them as
     // a module whatever type the server gave the file. A second reading hands the compiler the
