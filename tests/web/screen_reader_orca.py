@@ -107,8 +107,9 @@ try:
     # the page and turns the disk at once: Orca must be in focus mode on the slider by then, not
     # reading the page from its top in browse mode, where Right moves Orca's caret and says
     # nothing of the slider. The opening, up to that key, names the slider with its words once.
+    # A reader may say the window's own name before the slider's ("Cipher Disk application").
     def named(u):
-        return u.startswith("Rotation") and "slider" in u and NOT_TURNED in u
+        return "Rotation" in u and "slider" in u and NOT_TURNED in u
     deadline = time.monotonic() + 120
     while not any(NOT_TURNED in u for u in speech.all()) and time.monotonic() < deadline:
         time.sleep(0.05)
