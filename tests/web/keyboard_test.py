@@ -17,39 +17,21 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
 import composite  # noqa: E402
+import page_test  # noqa: E402
 from colour_contrast import contrast  # noqa: E402
+from page_test import Failure, check  # noqa: E402
 
 SHOTS = os.environ.get("CIPHERDISK_SHOTS")
 
 
-class Failure(Exception):
-    pass
+class Page(page_test.Program):
+    """The browser suite's page, with what a keyboard user's cases ask beyond it: the focus
+    that may have left the page, and views of a page scrolled anywhere."""
 
-
-def check(condition, what):
-    if not condition:
-        raise Failure(what)
-
-
-class Page:
     def __init__(self, site, pictures, width=528, height=582, scale=1):
-        self.pictures = pictures
-        self.scale = scale
-        self.server = browser.Server(site)
-        self.browser = browser.Browser(width, height)
-        self.session = self.browser.page()
-        self.session.viewport(width, height, scale)
-        self.session.open(self.server.url())
-        self.session.wait_idle()
-        self.expected = {}
-
-    def close(self):
-        self.session.close()
-        self.browser.close()
-        self.server.close()
-
-    def js(self, expression):
-        return self.session.evaluate(expression)
+        super().__init__(site, pictures, width, height, scale)
+        self.session = self.page
+        self.ready()
 
     def focused(self):
         """The focused control's class, or "" where the focus has left the page's controls."""
@@ -83,9 +65,7 @@ class Page:
         composite, and the box reads the step."""
         width, height, rgb = self.shot(name)
         left, top = self.js("[scrollX, scrollY]")
-        if step not in self.expected:
-            self.expected[step] = composite.expected_view(step, self.pictures)
-        expected = self.expected[step]
+        expected = self.composite(step)
         differing = 0
         for y in range(height):
             row = top + y
