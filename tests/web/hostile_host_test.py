@@ -186,25 +186,25 @@ def dropped_midway(times):
     def answer(hook, handler):
         if hook.served > times:
             return False
-        data = file_of(handler)
-        handler.send_response(200)
-        handler.send_header("Content-Length", str(len(data)))
-        handler.end_headers()
-        handler.wfile.write(data[:len(data) // 2])
-        handler.wfile.flush()
+        send_half(handler)
         drop(handler)
         return True
     return answer
 
 
-def stalled(hook, handler):
-    """Half the body, then silence on an open connection."""
+def send_half(handler):
+    """The whole file's length in the headers, and half its body."""
     data = file_of(handler)
     handler.send_response(200)
     handler.send_header("Content-Length", str(len(data)))
     handler.end_headers()
     handler.wfile.write(data[:len(data) // 2])
     handler.wfile.flush()
+
+
+def stalled(hook, handler):
+    """Half the body, then silence on an open connection."""
+    send_half(handler)
     hook.release.wait(120)
     drop(handler)
     return True

@@ -56,7 +56,14 @@ var Module = (function() {
         if (cause)
             console.error(String(cause && cause.message || cause));
         root.dataset.exitCode = '1';
+        say(sentence, false);
+    }
+
+    // The sentence in place of the loading bar, and of the window where it is gone.
+    function say(sentence, windowGone) {
         whenPage().then(function() {
+            if (windowGone)
+                document.querySelectorAll('.form').forEach(function(form) { form.hidden = true; });
             var loading = document.getElementById('loading');
             if (loading)
                 loading.hidden = true;
@@ -322,15 +329,7 @@ var Module = (function() {
             return;
         failed = true;
         module.releaseLoad();
-        whenPage().then(function() {
-            document.querySelectorAll('.form').forEach(function(form) { form.hidden = true; });
-            var loading = document.getElementById('loading');
-            if (loading)
-                loading.hidden = true;
-            var words = document.getElementById('failure');
-            words.textContent = sentence;
-            words.hidden = false;
-        });
+        say(sentence, true);
     }
 
     var module = {
